@@ -1,0 +1,135 @@
+// The operating-system layer, over C stdio. Terminal output is flushed
+// before every terminal read, so prompts are visible; nothing else flushes.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace vok::platform {
+
+namespace {
+File terminalin;
+File terminalout;
+bool terminalready = false;
+int argcount = 0;
+char** argvalues = nullptr;
+
+inline std::FILE* Fp(const File& f) { return static_cast<std::FILE*>(f.handle); }
+
+void Setupterminal() {
+  if (terminalready) return;
+  terminalready = true;
+  terminalin.handle = stdin;
+  terminalin.isterminal = true;
+  terminalout.handle = stdout;
+  terminalout.isterminal = true;
+}
+}  // namespace
+
+bool Openread(File& f, const char* name) {
+  errno = 0;
+  f.isterminal = false;
+  f.handle = std::fopen(name, "rb");
+  return f.handle != nullptr;
+}
+
+bool Openwrite(File& f, const char* name) {
+  errno = 0;
+  f.isterminal = false;
+  f.handle = std::fopen(name, "wb");
+  return f.handle != nullptr;
+}
+
+void Close(File& f) {
+  if (f.handle != nullptr && !f.isterminal) std::fclose(Fp(f));
+  if (!f.isterminal) f.handle = nullptr;
+}
+
+int Readbyte(File& f) {
+  if (f.isterminal) std::fflush(Fp(Terminalout()));
+  int c = getc_unlocked(Fp(f));
+  return c == EOF ? Endoffile : c;
+}
+
+int Peekbyte(File& f) {
+  if (f.isterminal) std::fflush(Fp(Terminalout()));
+  int c = getc_unlocked(Fp(f));
+  if (c == EOF) return Endoffile;
+  ungetc(c, Fp(f));
+  return c;
+}
+
+bool Atend(File& f) { return Peekbyte(f) == Endoffile; }
+
+void Writebyte(File& f, int b) { putc_unlocked(b, Fp(f)); }
+
+void Writebytes(File& f, const std::uint8_t* p, std::size_t n) {
+  std::fwrite(p, 1, n, Fp(f));
+}
+
+void Writetext(File& f, const char* s) { std::fputs(s, Fp(f)); }
+
+void Writeinteger(File& f, std::int64_t n) {
+  std::fprintf(Fp(f), "%lld", static_cast<long long>(n));
+}
+
+void Writelineend(File& f) { putc_unlocked('\n', Fp(f)); }
+
+bool Readword(File& f, std::int32_t& w) {
+  std::uint8_t b[4];
+  if (std::fread(b, 1, 4, Fp(f)) != 4) return false;
+  w = static_cast<std::int32_t>((std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
+                                (std::uint32_t(b[2]) << 8) | std::uint32_t(b[3]));
+  return true;
+}
+
+void Writeword(File& f, std::int32_t w) {
+  std::uint32_t u = static_cast<std::uint32_t>(w);
+  std::uint8_t b[4] = {std::uint8_t(u >> 24), std::uint8_t(u >> 16), std::uint8_t(u >> 8),
+                       std::uint8_t(u)};
+  std::fwrite(b, 1, 4, Fp(f));
+}
+
+File& Terminalin() {
+  Setupterminal();
+  return terminalin;
+}
+
+File& Terminalout() {
+  Setupterminal();
+  return terminalout;
+}
+
+bool Redirectterminal(const char* inpath, const char* outpath) {
+  Setupterminal();
+  if (inpath != nullptr && std::freopen(inpath, "rb", stdin) == nullptr) return false;
+  if (outpath != nullptr && std::freopen(outpath, "wb", stdout) == nullptr) return false;
+  return true;
+}
+
+void Flushterminal() { std::fflush(Fp(Terminalout())); }
+
+void Setarguments(int argc, char** argv) {
+  argcount = argc;
+  argvalues = argv;
+}
+
+int Argumentcount() { return argcount; }
+
+const char* Argument(int i) { return (i >= 0 && i < argcount) ? argvalues[i] : ""; }
+
+Clocktime Now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tmv{};
+  localtime_r(&t, &tmv);
+  return Clocktime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min};
+}
+
+[[noreturn]] void Exitprocess(int status) {
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+}  // namespace vok::platform

@@ -1,0 +1,123 @@
+// The document-test runner: fork and exec the engine in a scratch
+// directory, feed its standard input from a file, collect its output.
+#include "docrunner.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vokdoc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Readwhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Writewhole(const fs::path& path, const std::string& text) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+std::string Realpool() { return Readwhole(fs::path(VOK_SOURCE_DIR) / "Vokformats" / "vok.pool"); }
+
+Docresult Rundocument(const Docoptions& options) {
+  Docresult result;
+  char templ[] = "/tmp/vokdocXXXXXX";
+  if (mkdtemp(templ) == nullptr) return result;
+  const fs::path dir = templ;
+  // The run's own files live beside the directory, not in it.
+  const fs::path side = dir.string() + ".io";
+  fs::create_directory(side);
+
+  if (options.usepool) {
+    fs::create_directory(dir / "Vokformats");
+    for (const auto& entry : fs::directory_iterator(fs::path(VOK_SOURCE_DIR) / "Vokformats"))
+      if (entry.is_regular_file() && entry.path().extension() != ".strings")
+        fs::copy_file(entry.path(), dir / "Vokformats" / entry.path().filename());
+    if (!options.pool.empty()) Writewhole(dir / "Vokformats" / "vok.pool", options.pool);
+  }
+  for (const auto& [name, text] : options.files) Writewhole(dir / name, text);
+  for (const std::string& path : options.copies)
+    fs::copy_file(path, dir / fs::path(path).filename(), fs::copy_options::overwrite_existing);
+  Writewhole(side / "stdin", options.input);
+
+  std::vector<std::string> argstore;
+  argstore.push_back(VOK_BINARY);
+  for (const std::string& a : options.args) argstore.push_back(a);
+  std::vector<char*> argv;
+  for (std::string& a : argstore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string inpath = (side / "stdin").string();
+  const std::string outpath = (side / "stdout").string();
+  const std::string errpath = (side / "stderr").string();
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int in = open(inpath.c_str(), O_RDONLY);
+    int out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid > 0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutseconds);
+    int wstatus = 0;
+    for (;;) {
+      pid_t r = waitpid(pid, &wstatus, WNOHANG);
+      if (r == pid) {
+        if (WIFEXITED(wstatus))
+          result.status = WEXITSTATUS(wstatus);
+        else if (WIFSIGNALED(wstatus))
+          result.status = 128 + WTERMSIG(wstatus);
+        break;
+      }
+      if (r < 0 && errno != EINTR) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+        result.status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  result.terminal = Readwhole(side / "stdout");
+  result.errors = Readwhole(side / "stderr");
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path rel = fs::relative(entry.path(), dir);
+    if (*rel.begin() == "Vokformats") continue;
+    result.files[rel.generic_string()] = Readwhole(entry.path());
+    if (rel.extension() == ".log" && rel.parent_path().empty()) result.log = result.files[rel.generic_string()];
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::remove_all(side, ec);
+  return result;
+}
+
+}  // namespace vokdoc

@@ -1,0 +1,47 @@
+// Document-test runner: runs the built engine (VOK_BINARY) as a user would,
+// in a fresh temporary directory holding a copy of Vokformats/ and the
+// test's files, with the given arguments and standard input, and returns
+// what came out.
+//
+//   vokdoc::Docoptions o;
+//   o.args = {"story"};                        // the command line
+//   o.files["story.vok"] = "...";              // files put into the directory
+//   o.input = "";                              // standard input (empty: at its end at once)
+//   vokdoc::Docresult r = vokdoc::Rundocument(o);
+//   EXPECT_EQ(r.status, 0);
+//   r.terminal  // all of standard output; r.log: the .log file's text
+//   r.files["story.dvi"]  // every file the directory holds afterwards
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vokdoc {
+
+struct Docoptions {
+  std::vector<std::string> args;               // arguments after the program name
+  std::string input;                           // standard input of the run
+  std::map<std::string, std::string> files;    // relative name -> contents, written before the run
+  std::vector<std::string> copies;             // absolute paths copied in under their base names
+                                               //   (e.g. VOK_FONT_DIR "/ten.zol")
+  bool usepool = true;                         // copy the real Vokformats/ of the source tree
+  std::string pool;                            // when not empty: the text of Vokformats/vok.pool
+                                               //   instead of the real one
+  int timeoutseconds = 30;                     // the run is killed after this
+};
+
+struct Docresult {
+  int status = -1;        // exit status; 128 + signal when killed by one; -1 on timeout
+  std::string terminal;   // standard output
+  std::string errors;     // standard error (the engine writes nothing there)
+  std::string log;        // the text of the one .log file the run left (empty when none)
+  std::map<std::string, std::string> files;  // every regular file in the directory after the
+                                             //   run (Vokformats/ excluded), by relative name
+};
+
+Docresult Rundocument(const Docoptions& options);
+
+// The real pool file of the source tree, for building broken variants.
+std::string Realpool();
+
+}  // namespace vokdoc
