@@ -13,7 +13,7 @@
 #include "input/conditionals.h"
 #include "input/eqtb.h"
 #include "input/hash.h"
-#include "pending/tables.h"
+#include "input/scanning.h"
 
 namespace vok {
 
@@ -62,8 +62,8 @@ constexpr Single Singles[] = {
 
 // Primitives of a family whose strings or modifiers do not run in step.
 constexpr Single Scattered[] = {
-    // Registers by value level: integer, dimension, glue, math-unit glue.
-    {474, Cmdregister, 0}, {498, Cmdregister, 1}, {393, Cmdregister, 2}, {394, Cmdregister, 3},
+    {474, Cmdregister, Vallevelint},    {498, Cmdregister, Valleveldimen},
+    {393, Cmdregister, Vallevelglue},   {394, Cmdregister, Vallevelmuglue},
     {666, Cmdsetaux, Modehorizontal}, {667, Cmdsetaux, Modevertical},
 };
 

@@ -14,10 +14,12 @@
 #include "foundation/strings.h"
 #include "input/commands.h"
 #include "input/eqtb.h"
+#include "input/conditionals.h"
 #include "input/hash.h"
 #include "input/savestack.h"
+#include "input/scanning.h"
+#include "input/toklists.h"
 #include "output/fonts.h"
-#include "pending/tables.h"
 #include "pending/tables_globals.h"
 
 namespace vok {
@@ -230,11 +232,11 @@ void Initialize() {
   for (int32_t k = 0; k <= 4; ++k) Curmark[k] = 0;
 
   Curval = 0;
-  Curvallevel = 0;  // integer
+  Curvallevel = Vallevelint;
   Radix = 0;
-  Curorder = 0;
+  Curorder = Orderfinite;
 
-  for (int32_t k = 0; k <= 16; ++k) Readopen[k] = 2;  // closed
+  for (int32_t k = 0; k <= 16; ++k) Readopen[k] = Readclosed;
 
   Condptr = 0;
   Iflimit = 0;

@@ -12,6 +12,7 @@
 #include "foundation/print.h"
 #include "input/conditionals.h"
 #include "input/eqtb.h"
+#include "input/scanning.h"
 #include "output/fonts.h"
 #include "pending/tables_globals.h"
 
@@ -284,9 +285,9 @@ void Printcmdchr(int32_t cmd, int32_t chr) {
       break;
     case Cmdregister:
       switch (chr) {
-        case 0: Printesc(474); break;  // integer
-        case 1: Printesc(498); break;  // dimension
-        case 2: Printesc(393); break;  // glue
+        case Vallevelint: Printesc(474); break;
+        case Valleveldimen: Printesc(498); break;
+        case Vallevelglue: Printesc(393); break;
         default: Printesc(394); break;
       }
       break;
@@ -376,10 +377,10 @@ void Printmeaning() {
 void Showcurcmdch() {
   Begindiagnos();
   Printnl(123);  // "{"
-  if (Curlist.Mode != Shownmode) {
-    Printmode(Curlist.Mode);
+  if (Mode() != Shownmode) {
+    Printmode(Mode());
     Print(566);  // ": "
-    Shownmode = Curlist.Mode;
+    Shownmode = Mode();
   }
   Printcmdchr(Curcmd, Curchr);
   Printchar('}');

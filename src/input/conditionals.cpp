@@ -18,19 +18,8 @@
 #include "input/expand.h"
 #include "input/inputstack.h"
 #include "input/scanner.h"
-#include "input/toklists.h"
-
-#if __has_include("input/scanning.h")
 #include "input/scanning.h"
-#else
-namespace vok {
-extern int32_t Curval;
-void Scanint();
-void Scandimen(bool mu, bool inf, bool shortcut);
-void Scaneightbit();
-void Scanfourbiti();
-}  // namespace vok
-#endif
+#include "input/toklists.h"
 
 namespace vok {
 

@@ -25,18 +25,8 @@
 #include "input/inputstack.h"
 #include "input/savestack.h"
 #include "input/scanner.h"
-#include "input/toklists.h"
-
-#if __has_include("input/scanning.h")
 #include "input/scanning.h"
-#else
-namespace vok {
-extern int32_t Curval;
-extern int32_t Curvallevel;
-extern int32_t Radix;
-extern int32_t Curorder;
-}  // namespace vok
-#endif
+#include "input/toklists.h"
 
 namespace vok {
 

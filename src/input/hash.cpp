@@ -7,7 +7,7 @@
 #include "foundation/errors.h"
 #include "foundation/fileio.h"
 #include "foundation/strings.h"
-#include "pending/tables.h"
+#include "input/scanning.h"
 
 namespace vok {
 

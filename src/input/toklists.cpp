@@ -22,28 +22,10 @@
 #include "input/expand.h"
 #include "input/filenames.h"
 #include "input/inputstack.h"
-#include "input/scanner.h"
-#include "output/fonts.h"
-
-#if __has_include("input/scanning.h")
-#include "input/scanning.h"
-#else
-namespace vok {
-extern int32_t Curval;
-extern int32_t Curvallevel;
-void Scanint();
-void Scanleftbrac();
-}  // namespace vok
-#endif
-
-#if __has_include("input/internals.h")
 #include "input/internals.h"
-#else
-namespace vok {
-void Scansomethin(int32_t level, bool negative);
-void Scanfontiden();
-}  // namespace vok
-#endif
+#include "input/scanner.h"
+#include "input/scanning.h"
+#include "output/fonts.h"
 
 namespace vok {
 
@@ -56,13 +38,6 @@ namespace {
 constexpr int32_t Zerotoken = Othertokenbase + '0';   // the other-character digit 0
 constexpr int32_t Paramreftoken = Cmdparamref * 256;  // reference to parameter 0
 constexpr int32_t Terminalstream = 16;
-
-// Value levels of the internal quantities.
-constexpr int32_t Levelint = 0;
-constexpr int32_t Leveldimen = 1;
-constexpr int32_t Levelglue = 2;
-constexpr int32_t Levelident = 4;
-constexpr int32_t Leveltoks = 5;
 
 inline void Storetoken(int32_t& p, int32_t t) {
   const int32_t q = Fastgetavail();
@@ -89,11 +64,11 @@ int32_t Strtoks(int32_t b) {
 
 int32_t Thetoks() {
   Getxtoken();
-  Scansomethin(Leveltoks, false);
-  if (Curvallevel >= Levelident) {  // a copy of the identifier or the list
+  Scansomethin(Valleveltoks, false);
+  if (Curvallevel >= Vallevelident) {  // a copy of the identifier or the list
     int32_t p = Templisthead;
     Link(p) = 0;
-    if (Curvallevel == Levelident) {
+    if (Curvallevel == Vallevelident) {
       Storetoken(p, Cstokenbase + Curval);
     } else if (Curval != 0) {
       for (int32_t r = Link(Curval); r != 0; r = Link(r)) Storetoken(p, Info(r));
@@ -104,14 +79,14 @@ int32_t Thetoks() {
   Selector = Selectornewstring;
   const int32_t b = Poolptr;
   switch (Curvallevel) {
-    case Levelint:
+    case Vallevelint:
       Printint(Curval);
       break;
-    case Leveldimen:
+    case Valleveldimen:
       Printscaled(Curval);
       Print(395);  // "pt"
       break;
-    case Levelglue:
+    case Vallevelglue:
       Printspec(Curval, 395);  // "pt"
       Deletegluere(Curval);
       break;

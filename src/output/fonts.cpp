@@ -16,23 +16,14 @@
 #include "input/eqtb.h"
 #include "input/filenames.h"
 #include "input/hash.h"
-#include "platform/platform.h"
-
-#if __has_include("input/scanning.h")
-#include "input/scanning.h"
-#endif
-#if __has_include("input/internals.h")
 #include "input/internals.h"
-#endif
+#include "input/scanning.h"
+#include "platform/platform.h"
 
 namespace vok {
 
-// Owned by the value scanners and by line input; repeated here so that this
-// file compiles before their headers exist.
-extern int32_t Curval;
-void Scanint();
-void Scanfontiden();
-extern Bytefile Zolfile;   // the metric file being read
+// The metric file being read (a byte file of line input's kinds).
+extern Bytefile Zolfile;
 
 Memoryword Fontinfo[Fontmemsize + 1];
 int32_t Fmemptr;

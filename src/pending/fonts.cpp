@@ -1,17 +1,10 @@
-// Temporary weak stand-ins for what the font loader uses before its owners
-// have written it: the value scanners and the metric-file variable. A real
-// definition always replaces these.
-#include <cstdint>
-
+// Temporary weak stand-in for what the font loader uses before its owner
+// has written it: the metric-file variable. A real definition always
+// replaces it.
 #include "foundation/fileio.h"
-
-#define VOK_WEAK __attribute__((weak))
 
 namespace vok {
 
-VOK_WEAK Bytefile Zolfile;
-VOK_WEAK int32_t Curval = 0;
-VOK_WEAK void Scanint() {}
-VOK_WEAK void Scanfontiden() {}
+__attribute__((weak)) Bytefile Zolfile;
 
 }  // namespace vok

@@ -10,6 +10,7 @@
 #include "executive/primitives.h"
 #include "foundation/errors.h"
 #include "foundation/fileio.h"
+#include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
 #include "foundation/nodes.h"
@@ -24,6 +25,7 @@
 #include "input/inputstack.h"
 #include "input/savestack.h"
 #include "input/scanner.h"
+#include "input/scanning.h"
 #include "input/toklists.h"
 
 // Helpers shared by the expansion, conditional and token-list tests.
@@ -79,9 +81,17 @@ std::string Collect() {
   return s + "...";
 }
 
+// Back to the terminal line at the bottom: token lists read to the end
+// are left when the next token is read, so a new line must wait for that.
+void Toline() {
+  while (Inputptr > 0 && State() == Statetokenlist && Loc() == 0) Endtokenlist();
+  EXPECT_EQ(Inputptr, 0) << "input levels left over";
+}
+
 // The text followed by the end-of-job command as the terminal line, read
 // through expansion.
-std::string Run(const std::string& text) {
+std::string Expanded(const std::string& text) {
+  Toline();
   vokharness::Setterminalline(text + "\\end");
   return Collect();
 }
@@ -89,10 +99,12 @@ std::string Run(const std::string& text) {
 // Defines name as a macro of the given kind from a parameter text and body
 // written as in a definition: "#1.#2{body}".
 void Def(const std::string& name, const std::string& text, int32_t cmd) {
+  Toline();
   vokharness::Setterminalline(text);
-  Curcs = Cs(name);
+  const int32_t p = Cs(name);
+  Curcs = p;
   Scantoks(true, false);
-  Eqdefine(Curcs, cmd, Defref);
+  Eqdefine(p, cmd, Defref);
 }
 
 // Category codes a document would set first: braces, parameter character,
@@ -105,6 +117,7 @@ void Documentcodes() {
   Equiv(Catcodebase + '~') = Catactive;
   Parlinetermchar() = -1;
   Interaction = Interactionscroll;  // errors are shown, never asked about
+  History = Historyspotless;        // as the program body leaves it before main control
 }
 
 }  // namespace exptest
@@ -149,7 +162,7 @@ TEST_F(Expandtest, DelimitedAndUndelimitedParametersMatchTheirArguments) {
       {"\\a .;", "[|]"},            // empty arguments
       {"\\n x", "[none]x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << c.input;
+  for (const Case& c : cases) EXPECT_EQ(Expanded(c.input), c.expected) << c.input;
   EXPECT_EQ(History, Historyspotless);
   EXPECT_EQ(Paramptr, 0);
 }
@@ -171,16 +184,16 @@ TEST_F(Expandtest, OneBracedGroupLosesItsBracesButOthersKeepThem) {
       {"\\c{xy}{z}", "[xy|z]"},
       {"\\c {}{{}}", "[|{}]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.expected) << c.input;
+  for (const Case& c : cases) EXPECT_EQ(Expanded(c.input), c.expected) << c.input;
   EXPECT_EQ(Alignstate, 1000000);
   EXPECT_EQ(History, Historyspotless);
 }
 
 TEST_F(Expandtest, ParameterCharactersInBodiesAndTheBraceEndingAParameterText) {
   Def("p", "#1{#1##1}");   // a doubled parameter character is one token
-  EXPECT_EQ(Run("\\p x"), "x#1");
+  EXPECT_EQ(Expanded("\\p x"), "x#1");
   Def("f", "#1#{[#1]}");   // the brace ends the argument and comes back after the body
-  EXPECT_EQ(Run("\\f ab{c}"), "[ab]{c}");
+  EXPECT_EQ(Expanded("\\f ab{c}"), "[ab]{c}");
   EXPECT_EQ(Alignstate, 1000000);
   EXPECT_EQ(History, Historyspotless);
 }
@@ -189,27 +202,29 @@ TEST_F(Expandtest, AParagraphEndInTheArgumentOfAnOrdinaryMacroIsARunaway) {
   Def("a", "#1{[#1]}");
   Def("b", "#1#2.{[#1|#2]}");
   const int32_t used = Dynused;
-  EXPECT_EQ(Run("\\a\\par x"), "\\par x");
+  EXPECT_EQ(Expanded("\\a\\par x"), "\\par x");
   EXPECT_TRUE(Printed(Pooltext(643)));
   EXPECT_EQ(Errorcount, 1);
   Clearterminal();
   // The arguments collected so far are freed; the paragraph end is read again.
-  EXPECT_EQ(Run("\\b z{w}v\\par y."), "\\par y.");
+  EXPECT_EQ(Expanded("\\b z{w}v\\par y."), "\\par y.");
   EXPECT_TRUE(Printed(Pooltext(643)));
   EXPECT_EQ(Dynused, used);
   EXPECT_EQ(Alignstate, 1000000);
   EXPECT_EQ(Paramptr, 0);
 
   // Inside a braced group as well.
-  EXPECT_EQ(Run("\\a{x\\par}y"), "\\par }y");
+  EXPECT_EQ(Expanded("\\a{x\\par}y"), "\\par }y");
+  // The open brace went with the argument; the right brace read later is unmatched.
+  EXPECT_EQ(Alignstate, 1000000 - 1);
   EXPECT_EQ(Errorcount, 3);
   EXPECT_EQ(Dynused, used);
 }
 
 TEST_F(Expandtest, ALongMacroTakesParagraphEndsIntoItsArgument) {
   Def("a", "#1.{[#1]}", Cmdlongcall);
-  EXPECT_EQ(Run("\\a x\\par y."), "[x\\par y]");
-  EXPECT_EQ(Run("\\a {\\par}."), "[\\par ]");
+  EXPECT_EQ(Expanded("\\a x\\par y."), "[x\\par y]");
+  EXPECT_EQ(Expanded("\\a {\\par}."), "[\\par ]");
   EXPECT_EQ(History, Historyspotless);
 }
 
@@ -219,12 +234,12 @@ TEST_F(Expandtest, AnOuterMacroInAnArgumentEndsTheCallAsARunaway) {
   Def("l", "#1.{[#1]}", Cmdlongcall);
   const int32_t used = Dynused;
   // The outer macro is kept for later; the call is abandoned with one error.
-  EXPECT_EQ(Run("\\a x\\o y."), "y.");
+  EXPECT_EQ(Expanded("\\a x\\o y."), "y.");
   EXPECT_TRUE(Printed(Pooltext(603)));
   EXPECT_FALSE(Printed(Pooltext(643)));
   EXPECT_EQ(Errorcount, 1);
   // Even a long macro loses its argument.
-  EXPECT_EQ(Run("\\l x\\o y."), "y.");
+  EXPECT_EQ(Expanded("\\l x\\o y."), "y.");
   EXPECT_EQ(Errorcount, 2);
   EXPECT_EQ(Dynused, used);
   EXPECT_EQ(Scannerstatu, Scannernormal);
@@ -232,15 +247,16 @@ TEST_F(Expandtest, AnOuterMacroInAnArgumentEndsTheCallAsARunaway) {
 
 TEST_F(Expandtest, AnExtraRightBraceEndsTheArgumentWithAParagraphEnd) {
   Def("a", "#1.{[#1]}");
-  EXPECT_EQ(Run("\\a x}y."), "\\par }y.");
+  EXPECT_EQ(Expanded("\\a x}y."), "\\par }y.");
   EXPECT_TRUE(Printed(Pooltext(635)));
   EXPECT_TRUE(Printed(Pooltext(643)));
-  EXPECT_EQ(Alignstate, 1000000 - 1);  // the brace itself was read once, unmatched
+  // Read, put back, counted once more and read again: the balance is as before.
+  EXPECT_EQ(Alignstate, 1000000);
 }
 
 TEST_F(Expandtest, AMissingDemandedDelimiterAbandonsTheCall) {
   Def("b", ".#1{[#1]}");
-  EXPECT_EQ(Run("\\b xy"), "y");  // the token that did not match is gone
+  EXPECT_EQ(Expanded("\\b xy"), "y");  // the token that did not match is gone
   EXPECT_TRUE(Printed(Pooltext(648)));
   EXPECT_EQ(Errorcount, 1);
   EXPECT_EQ(Paramptr, 0);
@@ -250,7 +266,7 @@ TEST_F(Expandtest, NestedCallsOverflowTheParameterStackButTailCallsDoNot) {
   Def("t", "#1{#1}");
   std::string nested = "x";
   for (int k = 0; k < 40; ++k) nested = "\\t{" + nested + "}";
-  EXPECT_EQ(Run(nested), "x");
+  EXPECT_EQ(Expanded(nested), "x");
   EXPECT_LE(Maxinstack, 3);   // finished levels are removed before each body starts
   EXPECT_LE(Maxparamstac, 2);
 
@@ -264,7 +280,7 @@ TEST_F(Expandtest, NestedCallsOverflowTheParameterStackButTailCallsDoNot) {
 TEST_F(Expandtest, TracedCallsShowEachArgument) {
   Partracemacros() = 1;
   Def("a", "#1#2{[#1#2]}");
-  EXPECT_EQ(Run("\\a x{yz}"), "[xyz]");
+  EXPECT_EQ(Expanded("\\a x{yz}"), "[xyz]");
   const std::string t = Terminaltext();
   EXPECT_NE(t.find("#1" + Pooltext(654) + "x"), std::string::npos) << t;
   EXPECT_NE(t.find("#2" + Pooltext(654) + "yz"), std::string::npos) << t;
@@ -285,16 +301,16 @@ TEST_F(Expandtest, TheNameBuilderMakesANewNameDoNothingAtTheCurrentLevel) {
   EXPECT_EQ(Eqtype(foo), Cmdundefined);  // gone with the group
 
   // The empty name, a one-character name, and a name already defined.
-  EXPECT_EQ(Run("\\csname\\endcsname"), "\\ ");
+  EXPECT_EQ(Expanded("\\csname\\endcsname"), "\\ ");
   EXPECT_EQ(Eqtype(Nullcs), Cmdrelax);
-  EXPECT_EQ(Run("\\csname q\\endcsname"), "\\q ");
+  EXPECT_EQ(Expanded("\\csname q\\endcsname"), "\\q ");
   Def("m", "{M}");
-  EXPECT_EQ(Run("\\csname m\\endcsname\\csname x\\endcsname"), "Moo");
+  EXPECT_EQ(Expanded("\\csname m\\endcsname\\csname x\\endcsname"), "Moo");
   EXPECT_EQ(History, Historyspotless);
 }
 
 TEST_F(Expandtest, ANameNotEndedByTheNameEndIsCompletedAtTheControlSequence) {
-  EXPECT_EQ(Run("\\csname ab\\relax"), "\\ab \\relax ");
+  EXPECT_EQ(Expanded("\\csname ab\\relax"), "\\ab \\relax ");
   EXPECT_TRUE(Printed(Pooltext(623)));
   EXPECT_EQ(Eqtype(Cs("ab")), Cmdrelax);
   EXPECT_EQ(Errorcount, 1);
@@ -304,12 +320,12 @@ TEST_F(Expandtest, ExpandAfterExpandsTheSecondTokenOnce) {
   Def("x", "#1{[#1]}");
   Def("y", "{Y}");
   Def("z", "{\\y}");
-  EXPECT_EQ(Run("\\expandafter\\x\\y"), "[Y]");
-  EXPECT_EQ(Run("\\expandafter\\x\\relax"), "[\\relax ]");
+  EXPECT_EQ(Expanded("\\expandafter\\x\\y"), "[Y]");
+  EXPECT_EQ(Expanded("\\expandafter\\x\\relax"), "[\\relax ]");
   // One step: \z becomes \y, which the argument then holds unexpanded.
   Def("s", "#1{\\ifx#1\\y S\\else N\\fi}");
-  EXPECT_EQ(Run("\\expandafter\\s\\z"), "S");
-  EXPECT_EQ(Run("\\s\\z"), "N");
+  EXPECT_EQ(Expanded("\\expandafter\\s\\z"), "S");
+  EXPECT_EQ(Expanded("\\s\\z"), "N");
 }
 
 TEST_F(Expandtest, NoExpandDeliversAnExpandableTokenAsDoNothing) {
@@ -324,10 +340,10 @@ TEST_F(Expandtest, NoExpandDeliversAnExpandableTokenAsDoNothing) {
 }
 
 TEST_F(Expandtest, UndefinedNamesAndStrayConditionalEndsAreDropped) {
-  EXPECT_EQ(Run("\\undefinedname x"), "x");
+  EXPECT_EQ(Expanded("\\undefinedname x"), "x");
   EXPECT_TRUE(Printed(Pooltext(617)));
   Clearterminal();
-  EXPECT_EQ(Run("\\fi y\\else z"), "yz");
+  EXPECT_EQ(Expanded("\\fi y\\else z"), "yz");
   EXPECT_TRUE(Printed(Pooltext(774) + "\\" + Pooltext(771)));
   EXPECT_TRUE(Printed(Pooltext(774) + "\\" + Pooltext(773)));
   EXPECT_EQ(Errorcount, 3);
@@ -346,7 +362,7 @@ TEST_F(Expandtest, TheInputCommandsInsertDoNothingOrEndTheFile) {
   Nameinprogre = false;
 
   EXPECT_FALSE(Forceeof);
-  EXPECT_EQ(Run("\\endinput x"), "x");
+  EXPECT_EQ(Expanded("\\endinput x"), "x");
   EXPECT_TRUE(Forceeof);
   Forceeof = false;
 }
@@ -355,7 +371,7 @@ TEST_F(Expandtest, MarksExpandToTheirTokenLists) {
   vokharness::Setterminalline("{a\\relax b}");
   Scantoks(false, false);
   Curmark[Curmarkpagefirst] = Defref;
-  EXPECT_EQ(Run("\\firstmark\\topmark."), "a\\relax b.");
+  EXPECT_EQ(Expanded("\\firstmark\\topmark."), "a\\relax b.");
   Curmark[Curmarkpagefirst] = 0;
   Deletetokenr(Defref);
 }
@@ -371,21 +387,21 @@ TEST_F(Expandtest, TheEndOfATemplateBecomesTheFrozenEndv) {
 }
 
 TEST_F(Expandtest, ExpansionKeepsTheScannedValueAndKeywordBackup) {
-  Def("x", "{\\relax}");
   Curval = 1234;
   Curvallevel = 1;
   Radix = 8;
   Curorder = 2;
   Link(Keywordbackuphead) = 77;
-  vokharness::Setterminalline("\\x\\end");
+  vokharness::Setterminalline("\\number 5\\end");
   Getnext();
-  Expand();
+  Expand();  // scans a number of its own
   EXPECT_EQ(Curval, 1234);
   EXPECT_EQ(Curvallevel, 1);
   EXPECT_EQ(Radix, 8);
   EXPECT_EQ(Curorder, 2);
   EXPECT_EQ(Link(Keywordbackuphead), 77);
   Link(Keywordbackuphead) = 0;
+  EXPECT_EQ(Collect(), "5");
 }
 
 }  // namespace

@@ -25,15 +25,8 @@
 #include "input/hash.h"
 #include "input/inputstack.h"
 #include "output/fonts.h"
-#include "harness.h"
-
-#if __has_include("input/scanning.h")
 #include "input/scanning.h"
-#else
-namespace vok {
-extern int32_t Curval;
-}
-#endif
+#include "harness.h"
 
 using namespace vok;
 using vokharness::Pooltext;
@@ -98,24 +91,6 @@ class Fonts : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     vokharness::Enginetest::SetUp();
-    if (Fmemptr == 0) {
-      // The null font as the start-up leaves it (until the table start values
-      // are built, the fixture sets them).
-      Fontptr = 0;
-      Fmemptr = 7;
-      Fontname[0] = Emptystring;
-      Fontarea[0] = Emptystring;
-      Hyphenchar[0] = 45;
-      Skewchar[0] = -1;
-      Bcharlabel[0] = 0;
-      Fontbchar[0] = Nonchar;
-      Fontfalsebch[0] = Nonchar;
-      Fontbc[0] = 1;
-      Fontec[0] = 0;
-      Fontparams[0] = 7;
-      Parambase[0] = -1;
-      for (int k = 0; k < 7; ++k) Fontinfo[k].intval = 0;
-    }
     Parescapeprintchar() = '\\';
     Interaction = Interactionscroll;   // errors go on without a dialogue
     History = Historyspotless;
@@ -732,12 +707,6 @@ TEST_F(Fonts, LongProgramsAreReachedThroughRedirection) {
 
 // ---- growth of the newest font's parameters ------------------------------------------
 
-#if __has_include("input/scanning.h") && __has_include("input/internals.h")
-constexpr bool Scannersbuilt = true;
-#else
-constexpr bool Scannersbuilt = false;
-#endif
-
 class Fontdimens : public Fonts {
  protected:
   // Read "n \F" (the font identifier \F names font f) from the terminal line.
@@ -745,13 +714,13 @@ class Fontdimens : public Fonts {
     Eqtype(Singlebase + 'F') = Cmdsetfont;
     Equiv(Singlebase + 'F') = static_cast<Halfword>(f);
     Hashtext(Fontidbase + f) = static_cast<Halfword>(Makestr("F"));
+    while (Inputptr > 0 && State() == Statetokenlist) Endtokenlist();   // the last Ask's leftovers
     Setterminalline(std::to_string(n) + "\\F\\relax");
     Findfontdime(writing);
   }
 };
 
 TEST_F(Fontdimens, TheNewestFontGrowsItsParameters) {
-  if (!Scannersbuilt) GTEST_SKIP() << "the value scanners are not built yet";
   const int32_t f = Loadroman();
   ASSERT_EQ(f, 1);
   const int32_t m = Fmemptr;
@@ -770,7 +739,6 @@ TEST_F(Fontdimens, TheNewestFontGrowsItsParameters) {
 }
 
 TEST_F(Fontdimens, OlderFontsAndParameterZeroAreErrors) {
-  if (!Scannersbuilt) GTEST_SKIP() << "the value scanners are not built yet";
   ASSERT_EQ(Loadroman(), 1);
   ASSERT_EQ(Loadroman(786432), 2);
   Openlog();
@@ -792,7 +760,6 @@ TEST_F(Fontdimens, OlderFontsAndParameterZeroAreErrors) {
 }
 
 TEST_F(Fontdimens, WritingASpaceParameterDropsTheCachedGlue) {
-  if (!Scannersbuilt) GTEST_SKIP() << "the value scanners are not built yet";
   const int32_t f = Loadroman();
   ASSERT_EQ(f, 1);
   for (int32_t n : {2, 3, 4}) {

@@ -13,7 +13,7 @@
 #include "input/commands.h"
 #include "input/eqtb.h"
 #include "input/hash.h"
-#include "pending/tables.h"
+#include "input/scanning.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ TEST_F(Hashtest, CollidingNamesTakeEntriesFromTheTopDown) {
 }
 
 TEST_F(Hashtest, LongNamesReduceTheHashAsTheyGo) {
-  const std::string names[] = {"abcdefghijkl", "zzzzzzzzzzzzzzzzzzzz", "Qx"};
+  // Forty letters would overflow 32 bits if the hash were reduced only at the end.
+  const std::string names[] = {"abcdefghijkl", std::string(40, 'z'), "Qx"};
   for (const std::string& n : names) {
     int32_t p = Look(n);
     EXPECT_EQ(p, Home(n)) << n;

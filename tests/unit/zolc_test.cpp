@@ -96,8 +96,7 @@ TEST_F(Zolc, WritesTheFormatExactly) {
 }
 
 // Each pattern names one ligature operation; the operation byte is the
-// third byte of the character's only instruction (the last word but one of
-// the file, before the single parameter).
+// third byte of the character's only instruction, the last word of the file.
 TEST_F(Zolc, LigaturePatternsGiveTheirOperations) {
   struct Case {
     const char* pattern;
@@ -108,12 +107,12 @@ TEST_F(Zolc, LigaturePatternsGiveTheirOperations) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.pattern);
-    ASSERT_EQ(Compile(std::string("param space 0.5\nchar a width 0.5\n  lig b ") + k.pattern +
+    ASSERT_EQ(Compile(std::string("char a width 0.5\n  lig b ") + k.pattern +
                       "\nchar b width 0.5\nchar x width 0.5\n"),
               0)
         << err_;
     const std::string got = Readfile(dir_ + "/f.zol");
-    const size_t w = got.size() - 8;   // the instruction, then the parameter
+    const size_t w = got.size() - 4;
     EXPECT_EQ(static_cast<unsigned char>(got[w]), 128);   // the last of its program
     EXPECT_EQ(got[w + 1], 'b');
     EXPECT_EQ(static_cast<unsigned char>(got[w + 2]), k.op);
@@ -137,7 +136,7 @@ TEST_F(Zolc, BadDescriptionsAreReportedWithTheirLine) {
   std::string manyheights;
   for (int k = 1; k <= 16; ++k)
     manyheights += "char #" + std::to_string(64 + k) + " width 0.5 height 0." + std::to_string(k + 10) + "\n";
-  std::string manyitalics;
+  std::string manyitalics = "units 1000\n";
   for (int k = 1; k <= 64; ++k)
     manyitalics += "char #" + std::to_string(64 + k) + " italic " + std::to_string(k) + "\n";
   std::string manywidths = "units 1000\n";
@@ -168,7 +167,7 @@ TEST_F(Zolc, BadDescriptionsAreReportedWithTheirLine) {
       {"two instructions for one pair", "char a\n  kern b 0.1\n  lig b x\nchar b\nchar x\n", 3, "second instruction"},
       {"boundary before boundarychar", "char a\n  kern boundary 0.1\n", 2, "boundarychar"},
       {"too many heights", manyheights, 16, "too many distinct heights"},
-      {"too many italics", manyitalics, 64, "too many distinct italic corrections"},
+      {"too many italics", manyitalics, 65, "too many distinct italic corrections"},
       {"too many widths", manywidths, 257, "too many distinct widths"},
       {"lig result missing", "char a\n  lig b x\nchar b\n", 2, "ligature result x is not defined"},
       {"kern to a missing character", "char a\n  kern q 0.1\n", 2, "character q is not defined"},
@@ -182,8 +181,8 @@ TEST_F(Zolc, BadDescriptionsAreReportedWithTheirLine) {
        "char a\n  lig b left c right\n  lig c a\nchar b\nchar c\n", 2, "loops for a followed by b"},
       {"ligature loops through the right character",
        "char a\n  lig b left c\n  lig c left b\nchar b\nchar c\n", 2, "loops for a followed by b"},
-      {"left boundary loops", "boundarychar z\nleftboundary\n  lig a left b\n  lig b left a\nchar a\nchar b\n",
-       3, "loops for the left boundary"},
+      {"left boundary loops", "leftboundary\n  lig a left b\n  lig b left a\nchar a\nchar b\n",
+       2, "loops for the left boundary"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -203,9 +202,6 @@ TEST_F(Zolc, AcceptsProgramsThatFinishAndFullTables) {
       << err_;
   EXPECT_EQ(Compile("char a\n  lig a a >> right\n"), 0) << err_;   // a a -> a, then a is looked at
   std::string full = "units 1000\n";
-  for (int k = 1; k <= 15; ++k) full += "char #" + std::to_string(k) + " height " + std::to_string(k) + "\n";
-  for (int k = 1; k <= 255; ++k) full += "char #" + std::to_string(k + 0) + "x\n";
-  full = "units 1000\n";
   for (int k = 0; k < 255; ++k)
     full += "char #" + std::to_string(k) + " width " + std::to_string(k + 1) + (k < 15 ? " height " + std::to_string(k + 1) : "") +
             (k < 15 ? " depth " + std::to_string(k + 1) : "") + (k < 63 ? " italic " + std::to_string(k + 1) : "") + "\n";

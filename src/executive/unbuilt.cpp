@@ -1,0 +1,121 @@
+// Commands of the parts of the engine that are not built yet. Each handler
+// below is a weak definition that reports its command through
+// Unbuiltcommand and drops it; the few routines that are not commands do
+// the least that keeps a run going. A real definition anywhere in the
+// engine replaces each of them.
+#include "executive/unbuilt.h"
+
+#include "executive/handlers.h"
+#include "foundation/errors.h"
+#include "foundation/lists.h"
+#include "foundation/memory.h"
+#include "foundation/nest.h"
+#include "foundation/nodes.h"
+#include "foundation/print.h"
+#include "input/commands.h"
+#include "input/scanner.h"
+
+#define VOK_WEAK __attribute__((weak))
+
+namespace vok {
+
+void Unbuiltcommand() {
+  Printnl(262);
+  Print(1298);  // This version of the engine cannot do this yet:
+  Printcmdchr(Curcmd, Curchr);
+  Help(1299);
+  Error();
+}
+
+// Boxes.
+VOK_WEAK void Scanbox(int32_t) { Unbuiltcommand(); }
+VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
+
+// Paragraphs and list items. A character (or another command that starts a
+// paragraph) was put back to be read again in the paragraph; since none
+// can start, it is taken back first so that it is dropped as well.
+VOK_WEAK void Newgraf(bool) {
+  if (Curcmd != Cmdstartpar) Gettoken();
+  Unbuiltcommand();
+}
+VOK_WEAK void Indentinhmod() { Unbuiltcommand(); }
+VOK_WEAK void Headforvmode() { Unbuiltcommand(); }
+// No lines can be broken yet: a paragraph's material is discarded.
+VOK_WEAK void Endgraf() {
+  if (Mode() != Modehorizontal) return;
+  Flushnodelis(Link(Head()));
+  Popnest();
+  Normalparagr();
+  Errorcount = 0;
+}
+VOK_WEAK void Begininserto() { Unbuiltcommand(); }
+VOK_WEAK void Makemark() { Unbuiltcommand(); }
+VOK_WEAK void Appendpenalt() { Unbuiltcommand(); }
+VOK_WEAK void Deletelast() { Unbuiltcommand(); }
+VOK_WEAK void Unpackage() { Unbuiltcommand(); }
+VOK_WEAK void Appenditalic() { Unbuiltcommand(); }
+VOK_WEAK void Appenddiscre() { Unbuiltcommand(); }
+VOK_WEAK void Makeaccent() { Unbuiltcommand(); }
+
+// Alignment commands out of place, end of a template.
+VOK_WEAK void Alignerror() { Unbuiltcommand(); }
+VOK_WEAK void Noalignerror() { Unbuiltcommand(); }
+VOK_WEAK void Omiterror() { Unbuiltcommand(); }
+VOK_WEAK void Doendv() { Unbuiltcommand(); }
+VOK_WEAK void Cserror() { Unbuiltcommand(); }
+
+// Math-mode commands.
+VOK_WEAK void Scanmath(int32_t) { Unbuiltcommand(); }
+VOK_WEAK void Setmathchar(int32_t) { Unbuiltcommand(); }
+VOK_WEAK void Subsup() { Unbuiltcommand(); }
+VOK_WEAK void Mathfraction() { Unbuiltcommand(); }
+VOK_WEAK void Mathleftrigh() { Unbuiltcommand(); }
+VOK_WEAK void Mathlimitswi() { Unbuiltcommand(); }
+VOK_WEAK void Mathradical() { Unbuiltcommand(); }
+VOK_WEAK void Mathac() { Unbuiltcommand(); }
+VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
+
+// Starting and finishing formulas.
+VOK_WEAK void Initmath() { Unbuiltcommand(); }
+VOK_WEAK void Starteqno() { Unbuiltcommand(); }
+VOK_WEAK void Aftermath() { Unbuiltcommand(); }
+
+// Extensions. Language changes are not recorded yet.
+VOK_WEAK void Doextension() { Unbuiltcommand(); }
+VOK_WEAK void Fixlanguage() {}
+
+// Alignments.
+VOK_WEAK void Initalign() { Unbuiltcommand(); }
+
+// Nothing builds pages yet: the contributions are discarded, so that the
+// stop command finds nothing left.
+VOK_WEAK void Buildpage() {
+  Flushnodelis(Link(Contributionhead));
+  Link(Contributionhead) = Nullpointer;
+  if (Nestptr == 0)
+    Tail() = Contributionhead;
+  else
+    Nest[0].Tail = Contributionhead;
+}
+
+// Math nodes: valid empty nodes, so that the lists stay sound.
+VOK_WEAK int32_t Newnoad() {
+  const int32_t p = Getnode(Noadsize);
+  Nodetype(p) = Ordnoad;
+  Subtype(p) = 0;
+  for (int32_t f = Nucleus(p); f <= Subscript(p); ++f) Mem[f].intval = 0;  // empty fields
+  return p;
+}
+VOK_WEAK int32_t Newstyle(int32_t s) {
+  const int32_t p = Getnode(Stylenodesize);
+  Nodetype(p) = Stylenode;
+  Subtype(p) = static_cast<Quarterword>(s);
+  Width(p) = 0;
+  Depth(p) = 0;
+  return p;
+}
+
+// Packaging: reached only from math mode, which nothing enters yet.
+VOK_WEAK void Scanspec(int32_t, bool) { Unbuiltcommand(); }
+
+}  // namespace vok

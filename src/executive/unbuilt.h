@@ -1,0 +1,82 @@
+// Commands of the parts of the engine that are not built yet: one routine
+// reports such a command as an error and drops it, and this header
+// declares every handler and builder that main control calls from those
+// parts, with the signatures that their own headers will carry. Each has a
+// temporary weak definition in unbuilt.cpp that the real one replaces.
+#pragma once
+#include <cstdint>
+
+namespace vok {
+
+// "! This version of the engine cannot do this yet: <command>", with one
+// help line, for the command in Curcmd/Curchr; the command is dropped.
+void Unbuiltcommand();
+
+// ---- boxes ----------------------------------------------------------------
+// Box contexts: below Boxflag a shift for appending to the current list,
+// Boxflag + n and Globalboxflag + n a box register, Shipoutflag the
+// ship-out, Leaderflag + 0..2 the leader of the next glue.
+constexpr int32_t Boxflag = 1073741824;
+constexpr int32_t Globalboxflag = Boxflag + 256;
+constexpr int32_t Shipoutflag = Boxflag + 512;
+constexpr int32_t Leaderflag = Boxflag + 513;
+void Scanbox(int32_t c);   // read a box (or, for leaders, a rule) for context c
+void Beginbox(int32_t c);  // perform a box-making command for context c
+
+// ---- paragraphs and list items --------------------------------------------
+void Newgraf(bool indented);
+void Indentinhmod();
+void Headforvmode();
+void Endgraf();
+void Begininserto();
+void Makemark();
+void Appendpenalt();
+void Deletelast();
+void Unpackage();
+void Appenditalic();
+void Appenddiscre();
+void Makeaccent();
+
+// ---- alignment commands out of place, end of a template ---------------------
+void Alignerror();
+void Noalignerror();
+void Omiterror();
+void Doendv();
+void Cserror();
+
+// ---- math-mode commands -----------------------------------------------------
+void Scanmath(int32_t p);    // fill the noad field p
+void Setmathchar(int32_t c); // append a noad for math code c
+void Subsup();
+void Mathfraction();
+void Mathleftrigh();
+void Mathlimitswi();
+void Mathradical();
+void Mathac();
+void Appendchoice();
+
+// ---- starting and finishing formulas ----------------------------------------
+void Initmath();
+void Starteqno();
+void Aftermath();
+
+// ---- extensions ---------------------------------------------------------------
+void Doextension();
+void Fixlanguage();          // record a change of the language in a paragraph
+
+// ---- alignments ---------------------------------------------------------------
+void Initalign();
+
+// ---- page builder -------------------------------------------------------------
+void Buildpage();
+
+// ---- math nodes ---------------------------------------------------------------
+int32_t Newnoad();           // an ordinary noad with empty fields
+int32_t Newstyle(int32_t s); // a style node of style s
+
+// ---- packaging ----------------------------------------------------------------
+// Read a box size specification, push it (after the context when
+// withcontext) and open a group of code c.
+void Scanspec(int32_t c, bool withcontext);
+
+}  // namespace vok

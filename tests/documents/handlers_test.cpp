@@ -1,0 +1,176 @@
+// Documents that exercise the basic mode handlers and the end of groups:
+// glue and kerns in the vertical list, the stop command ending the job,
+// groups closed by the wrong command and their repairs, an extra right
+// brace, commands not allowed in the mode, and errors in scroll and
+// error-stop interaction.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docrunner.h"
+
+using vokdoc::Docoptions;
+using vokdoc::Docresult;
+using vokdoc::Rundocument;
+
+namespace {
+
+// Text of pool string n (n >= 256) of the real pool file.
+std::string Poolstring(int n) {
+  std::istringstream in(vokdoc::Realpool());
+  std::string l;
+  for (int k = 256; std::getline(in, l); ++k)
+    if (k == n) return l.substr(2);
+  return "";
+}
+
+bool Endswith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Runs doc.vok with the given text; the terminal gives nothing.
+Docresult Run(const std::string& text) {
+  Docoptions o;
+  o.args = {"doc"};
+  o.files["doc.vok"] = text;
+  return Rundocument(o);
+}
+
+// Every part occurs in the text, in this order; returns where the last ended.
+size_t Expectinorder(const std::string& text, std::initializer_list<std::string> parts,
+                     size_t from = 0) {
+  size_t at = from;
+  for (const std::string& part : parts) {
+    size_t found = text.find(part, at);
+    EXPECT_NE(found, std::string::npos) << "missing \"" << part << "\" after " << at << " in\n"
+                                        << text;
+    if (found == std::string::npos) return at;
+    at = found + part.size();
+  }
+  return at;
+}
+
+std::string Error(const std::string& message) { return "! " + message + "."; }
+
+// The message followed by its help lines, as the log shows them.
+std::vector<std::string> Withhelp(const std::string& message, std::initializer_list<int> help) {
+  std::vector<std::string> v{Error(message)};
+  for (int h : help) v.push_back(Poolstring(h));
+  return v;
+}
+
+size_t Expectall(const std::string& text, const std::vector<std::string>& parts, size_t from = 0) {
+  size_t at = from;
+  for (const std::string& part : parts) at = Expectinorder(text, {part}, at);
+  return at;
+}
+
+TEST(Stopcommand, WithNothingLeftTheJobEndsCleanly) {
+  for (const char* text : {"\\end\n", "\\relax \\count1=5 \\end\n"}) {
+    SCOPED_TRACE(text);
+    Docresult r = Run(text);
+    EXPECT_EQ(r.status, 0) << r.terminal;
+    EXPECT_EQ(r.log.find("! "), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(Poolstring(834)), std::string::npos) << r.log;  // no pages
+    EXPECT_TRUE(Endswith(r.terminal, Poolstring(1272) + "doc.log.\n")) << r.terminal;
+  }
+}
+
+// The vertical list's last item, read back with the last-item quantities.
+// The document ends with the file (no stop command), so the page builder
+// has no part in it.
+TEST(Verticallist, GlueAndKernsAreAppended) {
+  Docresult r = Run(
+      "\\scrollmode\n"
+      "\\vskip 3pt plus 1fil minus 2pt \\showthe\\lastskip\n"
+      "\\kern-2pt \\showthe\\lastkern \\showthe\\lastskip\n"
+      "\\vfil \\showthe\\lastskip\n"
+      "\\vfill \\showthe\\lastskip\n"
+      "\\vss \\showthe\\lastskip\n"
+      "\\vfilneg \\showthe\\lastskip\n"
+      "\\vskip\\skip3 \\showthe\\lastskip\n");
+  Expectinorder(r.log, {"> 3.0pt plus 1.0fil minus 2.0pt.", "> -2.0pt.", "> 0.0pt.",
+                        "> 0.0pt plus 1.0fil.", "> 0.0pt plus 1.0fill.",
+                        "> 0.0pt plus 1.0fil minus 1.0fil.", "> 0.0pt plus -1.0fil.",
+                        "> 0.0pt."});
+  // Only the end of the terminal input stops the run.
+  EXPECT_EQ(r.status, 3);
+  Expectinorder(r.log, {Error(Poolstring(285)), Poolstring(261)});
+  EXPECT_TRUE(Endswith(r.log, "\n"));
+}
+
+// A simple group closed by the end-group command gets a right brace
+// inserted; the end-group command then closes its own group. A begin-group
+// group met by a right brace drops the brace and stays open.
+TEST(Groups, WrongClosersAreRepaired) {
+  Docresult r = Run(
+      "\\scrollmode\n"
+      "\\count1=1 \\begingroup \\count1=2 {\\count1=3 \\endgroup \\showthe\\count1\n"
+      "\\begingroup \\count1=4 } \\showthe\\count1 \\endgroup \\showthe\\count1\n"
+      "\\end\n");
+  size_t at = Expectall(r.log, Withhelp(Poolstring(623) + "}" + Poolstring(624),
+                                        {1034, 1035, 1036, 1037, 1038}));
+  at = Expectinorder(r.log, {"> 1."}, at);  // both groups are closed, in order
+  at = Expectall(r.log, Withhelp(Poolstring(1045) + "\\" + Poolstring(514),
+                                 {1046, 1047, 1048, 1049, 1050}),
+                 at);
+  Expectinorder(r.log, {"> 4.", "> 1."}, at);  // the brace did not close the group
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Endswith(r.terminal, Poolstring(1272) + "doc.log.\n")) << r.terminal;
+}
+
+TEST(Groups, ClosersOutsideEveryGroupAreDropped) {
+  Docresult r = Run(
+      "\\scrollmode\n"
+      "}\\endgroup\\count1=7 \\showthe\\count1\n"
+      "\\end\n");
+  size_t at = Expectall(r.log, Withhelp(Poolstring(1041), {1042, 1043}));
+  at = Expectall(r.log, Withhelp(Poolstring(774) + "\\" + Poolstring(514), {1040}), at);
+  Expectinorder(r.log, {"> 7."}, at);
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST(Modes, CommandsNotAllowedInTheModeAreDropped) {
+  Docresult r = Run(
+      "\\scrollmode\n"
+      "\\lastskip \\raise \\count1=8 \\showthe\\count1\n"
+      "\\end\n");
+  const std::string vertical = Poolstring(1017) + Poolstring(353) + Poolstring(359);
+  size_t at = Expectall(r.log, Withhelp(Poolstring(683) + "\\" + Poolstring(675) + vertical,
+                                        {1018, 1019, 1020, 1021}));
+  at = Expectall(r.log, Withhelp(Poolstring(683) + "\\" + Poolstring(1053) + vertical,
+                                 {1018, 1019, 1020, 1021}),
+                 at);
+  Expectinorder(r.log, {"> 8."}, at);
+  EXPECT_EQ(r.status, 2);
+}
+
+// In scroll interaction the help goes to the log only; the run goes on.
+TEST(Interaction, ScrollShowsTheHelpInTheLogOnly) {
+  Docresult r = Run("\\scrollmode }\\end\n");
+  Expectall(r.log, Withhelp(Poolstring(1041), {1042, 1043}));
+  EXPECT_NE(r.terminal.find(Error(Poolstring(1041))), std::string::npos) << r.terminal;
+  EXPECT_EQ(r.terminal.find(Poolstring(1042)), std::string::npos) << r.terminal;
+  EXPECT_EQ(r.status, 2);
+}
+
+// In error-stop interaction the first error asks the terminal; with no
+// standard input that is the fatal end of the terminal, and the log is
+// still closed properly.
+TEST(Interaction, ErrorStopWithoutInputEndsAtTheTerminalsEnd) {
+  Docresult r = Run("}\\count1=9 \\showthe\\count1 \\end\n");
+  EXPECT_EQ(r.status, 3);
+  size_t at = Expectinorder(r.terminal, {Error(Poolstring(1041)), Poolstring(264)});
+  Expectinorder(r.terminal, {Error(Poolstring(285))}, at);
+  at = Expectinorder(r.log, {Error(Poolstring(1041)), Error(Poolstring(285)), Poolstring(261),
+                             Poolstring(834)});
+  EXPECT_EQ(r.log.find(Poolstring(1042)), std::string::npos);  // no help was asked for
+  EXPECT_EQ(r.log.find("> 9."), std::string::npos);             // nothing ran after it
+  EXPECT_TRUE(Endswith(r.log, "\n"));
+  EXPECT_TRUE(Endswith(r.terminal, Poolstring(1272) + "doc.log.\n")) << r.terminal;
+}
+
+}  // namespace
