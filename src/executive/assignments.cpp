@@ -502,11 +502,14 @@ void Newfont(int32_t a) {
   }
   Nameinprogre = false;
 
-  // A font of the same file at the same size is used again.
+  // A font of the same file at the same size is used again. The name
+  // string of this scan is dropped at the first font of that name; the
+  // font's own name may then be the newest string, and must stay.
+  const int32_t flushable = Strptr - 1;
   int32_t f = Nullfont;
   for (int32_t g = Nullfont + 1; g <= Fontptr; ++g) {
     if (!Streqstr(Fontname[g], Curname) || !Streqstr(Fontarea[g], Curarea)) continue;
-    if (Curname == Strptr - 1) {  // the name string of this scan is not needed
+    if (Curname == flushable) {
       Flushstring();
       Curname = Fontname[g];
     }

@@ -40,7 +40,7 @@ void Boxerror(int32_t n);
 namespace {
 
 constexpr int32_t Specadditional = 1;  // box size: natural plus the given amount
-constexpr int32_t Toptopvbox = 4;      // Package: the box's height comes from its first item
+constexpr int32_t Packagevtop = 4;      // Package: the box's height comes from its first item
 
 inline void Tailappend(int32_t p) {
   Link(Tail()) = static_cast<Halfword>(p);
@@ -184,7 +184,7 @@ void Handlerightb() {
       break;
     case Grouptopvbox:
       Endgraf();
-      Package(Toptopvbox);
+      Package(Packagevtop);
       break;
     case Groupalign:
       Backinput();

@@ -20,8 +20,10 @@
 
 #include <cstdlib>
 
+#include "executive/assignments.h"
 #include "executive/endgroups.h"
 #include "executive/handlers.h"
+#include "executive/messages.h"
 #include "executive/unbuilt.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
@@ -36,14 +38,6 @@
 #include "output/fonts.h"
 
 namespace vok {
-
-// Assignments, messages and show commands, whose headers are not written yet.
-extern int32_t Aftertoken;   // token to read again after the next assignment, 0 none
-void Prefixedcomm();
-void Openorclosei();
-void Issuemessage();
-void Shiftcase();
-void Showwhatever();
 
 int32_t Mainf = 0;
 Memoryword Maini = {};

@@ -24,21 +24,13 @@
 #include "input/scanner.h"
 #include "output/fonts.h"
 #include "platform/platform.h"
+#include "builders/pagebuilder.h"
+#include "builders/hyphenation.h"
+#include "format/format.h"
+#include "output/dvi.h"
+#include "executive/maincontrol.h"
 
 namespace vok {
-
-// Parts of later subsystems (page builder, hyphenation, page output file,
-// format files, main control) whose headers are not written yet.
-extern int32_t Lastglue;
-extern int32_t Hyphcount;
-extern int32_t Formatident;
-extern int32_t Outputfilena;
-extern Wordfile Fmtfile;
-bool Openfmtfile();
-bool Loadfmtfile();
-void Storefmtfile();
-void Maincontrol();
-void Finishdvifile();  // closes the page output file, or reports that none was written
 
 int32_t Magicoffset = 0;
 

@@ -24,6 +24,9 @@ Charfile Poolfile;
 Charfile Logfile;
 Charfile Writefile[16];
 bool Writeopen[18];
+Bytefile Zolfile;
+Bytefile Dvifile;
+Wordfile Fmtfile;
 
 namespace {
 

@@ -33,6 +33,9 @@ extern Charfile Poolfile;
 extern Charfile Logfile;
 extern Charfile Writefile[16];  // write streams 0..15
 extern bool Writeopen[18];      // stream k is open (16 and 17 never are)
+extern Bytefile Zolfile;        // the font metric file being read
+extern Bytefile Dvifile;        // the page output file
+extern Wordfile Fmtfile;        // the format file
 
 // Openers take the name in Nameoffile (trailing blanks dropped) and report
 // success; they print nothing.

@@ -20,7 +20,17 @@
 #include "input/scanning.h"
 #include "input/toklists.h"
 #include "output/fonts.h"
-#include "pending/tables_globals.h"
+#include "builders/align.h"
+#include "builders/hyphenation.h"
+#include "builders/pagebuilder.h"
+#include "builders/trie.h"
+#include "executive/assignments.h"
+#include "executive/maincontrol.h"
+#include "executive/messages.h"
+#include "format/format.h"
+#include "math/noads.h"
+#include "output/dvi.h"
+#include "output/packaging.h"
 
 namespace vok {
 

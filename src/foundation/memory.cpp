@@ -15,11 +15,9 @@
 #include "foundation/print.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
+#include "builders/hyphenation.h"
 
 namespace vok {
-
-// Hyphenation exception lists, owned by the hyphenation tables.
-extern Halfword Hyphlist[308];
 
 Memoryword Mem[Memcapacity];
 int32_t Lomemmax = 0;

@@ -10,16 +10,10 @@
 #include "foundation/print.h"
 #include "input/eqtb.h"
 #include "input/inputstack.h"
+#include "builders/pagebuilder.h"
+#include "foundation/showbox.h"
 
 namespace vok {
-
-// Page builder state and the full list display, owned elsewhere.
-extern int32_t Pagetail;
-extern int32_t Pagecontents;
-extern bool Outputactive;
-extern int32_t Pagesofar[8];
-void Printtotals();
-void Showbox(int32_t p);
 
 Liststate Nest[Nestsize + 1];
 int32_t Nestptr = 0;

@@ -7,7 +7,7 @@
 namespace vok {
 
 // The copied spec left by Newskipparam; owned by the list output.
-extern int32_t Tempptr;
+int32_t Tempptr = 0;
 
 int32_t Newnullbox() {
   int32_t p = Getnode(Boxnodesize);

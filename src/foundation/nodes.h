@@ -268,6 +268,7 @@ constexpr int32_t Tokennoexpandmarker = 11118;
 
 // ---------------------------------------------------------------------------
 // Constructors: each takes a node from Getnode and returns it with Link 0.
+extern int32_t Tempptr;  // scratch pointer; Newskipparam leaves its new spec here
 int32_t Newnullbox();
 int32_t Newrule();
 int32_t Newligature(int32_t f, int32_t c, int32_t q);

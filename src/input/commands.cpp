@@ -14,7 +14,7 @@
 #include "input/eqtb.h"
 #include "input/scanning.h"
 #include "output/fonts.h"
-#include "pending/tables_globals.h"
+#include "builders/pagebuilder.h"
 
 namespace vok {
 

@@ -10,7 +10,8 @@
 #include "foundation/print.h"
 #include "input/commands.h"
 #include "input/hash.h"
-#include "pending/tables.h"
+#include "executive/debugging.h"
+#include "foundation/showbox.h"
 #include "platform/platform.h"
 
 namespace vok {

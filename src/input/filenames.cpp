@@ -14,14 +14,9 @@
 #include "input/inputstack.h"
 #include "input/scanner.h"
 #include "platform/platform.h"
+#include "format/format.h"
 
 namespace vok {
-
-// Owned by the format files (the identifier of the loaded format, and the
-// built-in default format path "Vokformats/morsk.fmt"); declared here
-// until their header exists.
-extern int32_t Formatident;
-extern const char Vokformatdef[21];
 
 int32_t Areadelimite = 0;
 int32_t Extdelimiter = 0;

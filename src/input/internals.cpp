@@ -18,20 +18,10 @@
 #include "input/inputstack.h"
 #include "input/scanning.h"
 #include "output/fonts.h"
+#include "builders/pagebuilder.h"
+#include "output/packaging.h"
 
 namespace vok {
-
-// State of the page builder and of packaging that the last-item, page and
-// badness quantities read.
-extern int32_t Lastglue;      // spec of the last glue moved to the page, 65535 none
-extern int32_t Lastpenalty;
-extern int32_t Lastkern;
-extern int32_t Pagesofar[8];  // goal, total, stretch by order, shrink, depth
-extern int32_t Pagecontents;  // 0 while the page is empty
-extern bool Outputactive;
-extern int32_t Deadcycles;
-extern int32_t Insertpenalt;
-extern int32_t Lastbadness;
 
 namespace {
 

@@ -22,12 +22,9 @@
 #include "input/filenames.h"
 #include "input/hash.h"
 #include "input/inputstack.h"
+#include "builders/align.h"
 
 namespace vok {
-
-// The alignment builder's current column record; declared here until
-// its header exists.
-extern int32_t Curalign;
 
 int32_t Alignstate = 1000000;
 int32_t Scannerstatu = Scannernormal;

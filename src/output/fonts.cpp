@@ -22,9 +22,6 @@
 
 namespace vok {
 
-// The metric file being read (a byte file of line input's kinds).
-extern Bytefile Zolfile;
-
 Memoryword Fontinfo[Fontmemsize + 1];
 int32_t Fmemptr;
 int32_t Fontptr;

@@ -32,12 +32,16 @@ bool Endswith(const std::string& s, const std::string& tail) {
 }
 
 // Runs doc.vok with the given text; the terminal gives nothing.
-Docresult Run(const std::string& text) {
+Docresult Rundoc(const std::string& text) {
   Docoptions o;
   o.args = {"doc"};
   o.files["doc.vok"] = text;
   return Rundocument(o);
 }
+
+// Without a format only the escape character has its category: the braces
+// get theirs first.
+const std::string Braces = "\\catcode`\\{=1 \\catcode`\\}=2\n";
 
 // Every part occurs in the text, in this order; returns where the last ended.
 size_t Expectinorder(const std::string& text, std::initializer_list<std::string> parts,
@@ -53,11 +57,11 @@ size_t Expectinorder(const std::string& text, std::initializer_list<std::string>
   return at;
 }
 
-std::string Error(const std::string& message) { return "! " + message + "."; }
+std::string Errorline(const std::string& message) { return "! " + message + "."; }
 
 // The message followed by its help lines, as the log shows them.
 std::vector<std::string> Withhelp(const std::string& message, std::initializer_list<int> help) {
-  std::vector<std::string> v{Error(message)};
+  std::vector<std::string> v{Errorline(message)};
   for (int h : help) v.push_back(Poolstring(h));
   return v;
 }
@@ -71,7 +75,7 @@ size_t Expectall(const std::string& text, const std::vector<std::string>& parts,
 TEST(Stopcommand, WithNothingLeftTheJobEndsCleanly) {
   for (const char* text : {"\\end\n", "\\relax \\count1=5 \\end\n"}) {
     SCOPED_TRACE(text);
-    Docresult r = Run(text);
+    Docresult r = Rundoc(text);
     EXPECT_EQ(r.status, 0) << r.terminal;
     EXPECT_EQ(r.log.find("! "), std::string::npos) << r.log;
     EXPECT_NE(r.log.find(Poolstring(834)), std::string::npos) << r.log;  // no pages
@@ -83,7 +87,7 @@ TEST(Stopcommand, WithNothingLeftTheJobEndsCleanly) {
 // The document ends with the file (no stop command), so the page builder
 // has no part in it.
 TEST(Verticallist, GlueAndKernsAreAppended) {
-  Docresult r = Run(
+  Docresult r = Rundoc(
       "\\scrollmode\n"
       "\\vskip 3pt plus 1fil minus 2pt \\showthe\\lastskip\n"
       "\\kern-2pt \\showthe\\lastkern \\showthe\\lastskip\n"
@@ -98,15 +102,15 @@ TEST(Verticallist, GlueAndKernsAreAppended) {
                         "> 0.0pt."});
   // Only the end of the terminal input stops the run.
   EXPECT_EQ(r.status, 3);
-  Expectinorder(r.log, {Error(Poolstring(285)), Poolstring(261)});
+  Expectinorder(r.log, {Errorline(Poolstring(285)), Poolstring(261)});
   EXPECT_TRUE(Endswith(r.log, "\n"));
 }
 
 // A simple group closed by the end-group command gets a right brace
 // inserted; the end-group command then closes its own group. A begin-group
 // group met by a right brace drops the brace and stays open.
-TEST(Groups, WrongClosersAreRepaired) {
-  Docresult r = Run(
+TEST(Groupclosers, WrongClosersAreRepaired) {
+  Docresult r = Rundoc(Braces +
       "\\scrollmode\n"
       "\\count1=1 \\begingroup \\count1=2 {\\count1=3 \\endgroup \\showthe\\count1\n"
       "\\begingroup \\count1=4 } \\showthe\\count1 \\endgroup \\showthe\\count1\n"
@@ -122,8 +126,8 @@ TEST(Groups, WrongClosersAreRepaired) {
   EXPECT_TRUE(Endswith(r.terminal, Poolstring(1272) + "doc.log.\n")) << r.terminal;
 }
 
-TEST(Groups, ClosersOutsideEveryGroupAreDropped) {
-  Docresult r = Run(
+TEST(Groupclosers, ClosersOutsideEveryGroupAreDropped) {
+  Docresult r = Rundoc(Braces +
       "\\scrollmode\n"
       "}\\endgroup\\count1=7 \\showthe\\count1\n"
       "\\end\n");
@@ -134,7 +138,7 @@ TEST(Groups, ClosersOutsideEveryGroupAreDropped) {
 }
 
 TEST(Modes, CommandsNotAllowedInTheModeAreDropped) {
-  Docresult r = Run(
+  Docresult r = Rundoc(
       "\\scrollmode\n"
       "\\lastskip \\raise \\count1=8 \\showthe\\count1\n"
       "\\end\n");
@@ -150,9 +154,9 @@ TEST(Modes, CommandsNotAllowedInTheModeAreDropped) {
 
 // In scroll interaction the help goes to the log only; the run goes on.
 TEST(Interaction, ScrollShowsTheHelpInTheLogOnly) {
-  Docresult r = Run("\\scrollmode }\\end\n");
+  Docresult r = Rundoc(Braces + "\\scrollmode }\\end\n");
   Expectall(r.log, Withhelp(Poolstring(1041), {1042, 1043}));
-  EXPECT_NE(r.terminal.find(Error(Poolstring(1041))), std::string::npos) << r.terminal;
+  EXPECT_NE(r.terminal.find(Errorline(Poolstring(1041))), std::string::npos) << r.terminal;
   EXPECT_EQ(r.terminal.find(Poolstring(1042)), std::string::npos) << r.terminal;
   EXPECT_EQ(r.status, 2);
 }
@@ -161,11 +165,11 @@ TEST(Interaction, ScrollShowsTheHelpInTheLogOnly) {
 // standard input that is the fatal end of the terminal, and the log is
 // still closed properly.
 TEST(Interaction, ErrorStopWithoutInputEndsAtTheTerminalsEnd) {
-  Docresult r = Run("}\\count1=9 \\showthe\\count1 \\end\n");
+  Docresult r = Rundoc(Braces + "}\\count1=9 \\showthe\\count1 \\end\n");
   EXPECT_EQ(r.status, 3);
-  size_t at = Expectinorder(r.terminal, {Error(Poolstring(1041)), Poolstring(264)});
-  Expectinorder(r.terminal, {Error(Poolstring(285))}, at);
-  at = Expectinorder(r.log, {Error(Poolstring(1041)), Error(Poolstring(285)), Poolstring(261),
+  size_t at = Expectinorder(r.terminal, {Errorline(Poolstring(1041)), Poolstring(264)});
+  Expectinorder(r.terminal, {Errorline(Poolstring(285))}, at);
+  at = Expectinorder(r.log, {Errorline(Poolstring(1041)), Errorline(Poolstring(285)), Poolstring(261),
                              Poolstring(834)});
   EXPECT_EQ(r.log.find(Poolstring(1042)), std::string::npos);  // no help was asked for
   EXPECT_EQ(r.log.find("> 9."), std::string::npos);             // nothing ran after it

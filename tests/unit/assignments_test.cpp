@@ -530,6 +530,12 @@ TEST_F(Assigntest, FontsAreLoadedOnceForEachSize) {
   EXPECT_EQ(Eqtype(Cs("g")), Cmdundefined);
   EXPECT_EQ(Fontptr, 3);
   EXPECT_EQ(Fontsize[3], 5 * Pt);
+  // Every font of the file keeps the one name string, which is still there.
+  for (int32_t f = 1; f <= 3; ++f) {
+    EXPECT_EQ(Fontname[f], Fontname[1]);
+    EXPECT_LT(Fontname[f], Strptr);
+  }
+  EXPECT_EQ(Pooltext(Fontname[1]), "roman");
   EXPECT_EQ(Equiv(Curfontloc), Nullfont);  // the selection was local too
 
   // Identifiers without a name of their own.

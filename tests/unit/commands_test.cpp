@@ -12,7 +12,8 @@
 #include "input/commands.h"
 #include "input/eqtb.h"
 #include "output/fonts.h"
-#include "pending/tables_globals.h"
+#include "builders/pagebuilder.h"
+#include "format/format.h"
 
 namespace {
 

@@ -1,0 +1,119 @@
+// Main control seen from a document: commands that the current mode does
+// not allow are reported and the run goes on to the stop command; commands
+// of the parts of the engine not built yet are reported and dropped; the
+// command trace reaches the log.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docrunner.h"
+
+using vokdoc::Docoptions;
+using vokdoc::Docresult;
+using vokdoc::Rundocument;
+
+namespace {
+
+// Text of pool string n (n >= 256) of the real pool file.
+std::string Poolstring(int n) {
+  std::istringstream in(vokdoc::Realpool());
+  std::string l;
+  for (int k = 256; std::getline(in, l); ++k)
+    if (k == n) return l.substr(2);
+  return "";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) v.push_back(l);
+  return v;
+}
+
+// Does the text have this line, once the breaks at column 79 are undone?
+bool Hasline(const std::string& text, const std::string& line) {
+  std::string joined;
+  for (const std::string& l : Lines(text)) {
+    joined += l;
+    if (l.size() != 79) joined += '\n';
+  }
+  return ("\n" + joined).find("\n" + line + "\n") != std::string::npos;
+}
+
+// Runs the one-line document t.vok; every error dialogue is answered with
+// an empty line (go on).
+Docresult Runline(const std::string& line) {
+  Docoptions o;
+  o.args = {"t"};
+  o.files["t.vok"] = line + "\n";
+  o.input = std::string(20, '\n');
+  return Rundocument(o);
+}
+
+std::string Verticalmode() { return Poolstring(353) + Poolstring(359); }
+
+// "You can't use `x' in vertical mode."
+std::string Youcant(const std::string& x) {
+  return Poolstring(262) + Poolstring(683) + x + Poolstring(1017) + Verticalmode() + ".";
+}
+
+TEST(Dispatch, CommandsNotAllowedInVerticalModeAreReported) {
+  const struct {
+    const char* command;
+    std::string error;
+  } cases[] = {
+      {"\\raise", Youcant("\\raise")},
+      {"\\vadjust", Youcant("\\vadjust")},
+      {"\\lastpenalty", Youcant("\\lastpenalty")},
+      {"\\/", Youcant("\\/")},
+      {"\\eqno", Youcant("\\eqno")},
+      {"\\endgroup", Poolstring(262) + Poolstring(774) + "\\endgroup."},
+  };
+  for (const auto& c : cases) {
+    Docresult r = Runline(std::string(c.command) + "\\end");
+    EXPECT_EQ(r.status, 2) << c.command;
+    EXPECT_TRUE(Hasline(r.log, c.error)) << c.command << "\n" << r.log;
+  }
+}
+
+TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
+  const struct {
+    const char* command;
+    const char* named;
+  } cases[] = {
+      {"\\hbox", "\\hbox"},
+      {"\\endcsname", "\\endcsname"},
+      {"A", "the letter A"},  // a paragraph cannot start yet: the letter is dropped
+      {"\\indent", "\\indent"},
+  };
+  for (const auto& c : cases) {
+    Docresult r = Runline(std::string(c.command) + "\\end");
+    EXPECT_EQ(r.status, 2) << c.command;
+    EXPECT_TRUE(Hasline(r.log, Poolstring(262) + Poolstring(1298) + c.named + "."))
+        << c.command << "\n" << r.log;
+  }
+  // In scroll interaction the help line goes to the log.
+  Docresult r = Runline("\\scrollmode\\hbox\\end");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Hasline(r.log, Poolstring(1299))) << r.log;
+}
+
+TEST(Dispatch, CommandTraceInTheLog) {
+  Docresult r = Runline("\\tracingcommands=1 \\relax\\begingroup\\endgroup\\end");
+  EXPECT_EQ(r.status, 1);  // the trace went to the log only: a warning
+  const std::vector<std::string> want = {
+      std::string(1, '{').append(Verticalmode()).append(Poolstring(566)).append("\\relax}"),
+      "{\\begingroup}",
+      "{\\endgroup}",
+      "{\\end}",
+  };
+  std::vector<std::string> got;
+  for (const std::string& l : Lines(r.log))
+    if (!l.empty() && l[0] == '{') got.push_back(l);
+  EXPECT_EQ(got, want) << r.log;
+}
+
+}  // namespace
