@@ -12,12 +12,14 @@
 // are changed outright and never restored.
 #include "executive/assignments.h"
 
+#include "executive/handlers.h"
+#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
-#include "foundation/nodes.h"
 #include "foundation/lists.h"
+#include "foundation/nodes.h"
 #include "foundation/print.h"
 #include "foundation/strings.h"
 #include "input/commands.h"
@@ -32,19 +34,10 @@
 #include "input/scanning.h"
 #include "input/toklists.h"
 #include "output/fonts.h"
-
-#include "executive/handlers.h"
+#include "builders/pagebuilder.h"
 #include "executive/unbuilt.h"
 
 namespace vok {
-
-// Routines and globals of the page builder and the hyphenation tables,
-// declared here as their owners give them.
-void Newpatterns();
-void Newhyphexcep();
-extern int32_t Pagesofar[8];
-extern int32_t Deadcycles;
-extern int32_t Insertpenalt;
 
 int32_t Aftertoken = 0;
 bool Setboxallowe = true;

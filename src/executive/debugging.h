@@ -9,4 +9,6 @@ namespace vok {
 extern int32_t Depththresho;    // deepest list level shown
 extern int32_t Breadthmax;      // most nodes shown per list
 
+void Debughelp();               // the debugging dialogue of the D answer
+
 }  // namespace vok

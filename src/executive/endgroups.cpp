@@ -20,22 +20,11 @@
 #include "input/commands.h"
 #include "input/savestack.h"
 #include "input/scanner.h"
+#include "builders/pagebuilder.h"
+#include "executive/unbuilt.h"
+#include "output/packaging.h"
 
 namespace vok {
-
-// Routines and state of the builders of boxes, paragraphs, alignments,
-// math lists and pages that no header declares yet.
-extern int32_t Adjusttail;   // receives material moved out of a box being packed
-extern int32_t Pagetail;     // last node of the current page
-extern bool Outputactive;    // the output routine runs
-extern int32_t Insertpenalt; // penalties of the insertions split on this page
-void Package(int32_t c);
-void Alignpeek();
-void Builddiscret();
-void Buildchoices();
-int32_t Finmlist(int32_t p);
-int32_t Vpackage(int32_t p, int32_t h, int32_t m, int32_t l);
-void Boxerror(int32_t n);
 
 namespace {
 

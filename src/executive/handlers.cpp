@@ -18,12 +18,9 @@
 #include "input/scanner.h"
 #include "input/scanning.h"
 #include "output/fonts.h"
+#include "builders/pagebuilder.h"
 
 namespace vok {
-
-// The page builder's state, whose header is not written yet.
-extern int32_t Pagetail;    // last node of the current page
-extern int32_t Deadcycles;  // output routines run since the last ship-out
 
 namespace {
 

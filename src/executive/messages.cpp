@@ -19,11 +19,9 @@
 #include "input/scanner.h"
 #include "input/scanning.h"
 #include "input/toklists.h"
+#include "foundation/showbox.h"
 
 namespace vok {
-
-// The full display of a box, as the list display gives it.
-void Showbox(int32_t p);
 
 bool Longhelpseen = false;
 

@@ -5,6 +5,16 @@
 // engine replaces each of them.
 #include "executive/unbuilt.h"
 
+#include "builders/pagebuilder.h"
+#include "executive/debugging.h"
+#include "foundation/showbox.h"
+#include "format/format.h"
+#include "input/eqtb.h"
+#include "input/savestack.h"
+#include "input/toklists.h"
+#include "output/dvi.h"
+#include "output/packaging.h"
+
 #include "executive/handlers.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
@@ -13,6 +23,8 @@
 #include "foundation/nodes.h"
 #include "foundation/print.h"
 #include "input/commands.h"
+#include "input/expand.h"
+#include "input/inputstack.h"
 #include "input/scanner.h"
 
 #define VOK_WEAK __attribute__((weak))
@@ -27,8 +39,14 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Boxes.
-VOK_WEAK void Scanbox(int32_t) { Unbuiltcommand(); }
+// Boxes. The box-making command (or rule) that follows is reported and
+// dropped; anything else is read again.
+VOK_WEAK void Scanbox(int32_t) {
+  do Getxtoken();
+  while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
+  if (Curcmd != Cmdmakebox && Curcmd != Cmdhlistrule && Curcmd != Cmdvlistrule) Backinput();
+  Unbuiltcommand();
+}
 VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
 
 // Paragraphs and list items. A character (or another command that starts a
@@ -117,5 +135,67 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
 
 // Packaging: reached only from math mode, which nothing enters yet.
 VOK_WEAK void Scanspec(int32_t, bool) { Unbuiltcommand(); }
+
+// A box group ends: the box is discarded, since nothing packs it yet; the
+// group, its three saved words and the nest level are given back.
+VOK_WEAK void Package(int32_t) {
+  Unsave();
+  Saveptr -= 3;
+  Flushnodelis(Link(Head()));
+  Popnest();
+  Adjusttail = Nullpointer;
+}
+// A vertical box around the list, without measuring it.
+VOK_WEAK int32_t Vpackage(int32_t p, int32_t, int32_t, int32_t) {
+  const int32_t r = Newnullbox();
+  Nodetype(r) = Vboxnode;
+  Listptr(r) = static_cast<Halfword>(p);
+  return r;
+}
+// The register's box cannot be shown yet, but it is flushed and emptied.
+VOK_WEAK void Boxerror(int32_t n) {
+  Error();
+  Flushnodelis(Equiv(Boxregbase + n));
+  Equiv(Boxregbase + n) = Nullpointer;
+}
+
+VOK_WEAK void Alignpeek() {}
+VOK_WEAK void Builddiscret() {}
+VOK_WEAK void Buildchoices() {}
+// The finished math list of the current level, which is popped.
+VOK_WEAK int32_t Finmlist(int32_t) {
+  const int32_t q = Link(Head());
+  Popnest();
+  return q;
+}
+
+// Hyphenation patterns and exceptions: reported, and their braced text is
+// read and dropped so that it does not become document text.
+VOK_WEAK void Newpatterns() {
+  Unbuiltcommand();
+  Scantoks(false, false);
+  Flushlist(Defref);
+}
+VOK_WEAK void Newhyphexcep() {
+  Unbuiltcommand();
+  Scantoks(false, false);
+  Flushlist(Defref);
+}
+
+// Format files: none can be loaded or dumped yet.
+VOK_WEAK bool Openfmtfile() { return false; }
+VOK_WEAK bool Loadfmtfile() { return false; }
+VOK_WEAK void Storefmtfile() {}
+
+// The page output file: no page is ever shipped yet, so none is written.
+VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
+
+// Displays of the page totals and of whole lists: nothing is shown yet.
+VOK_WEAK void Printtotals() {}
+VOK_WEAK void Shownodelist(int32_t) {}
+VOK_WEAK void Showbox(int32_t) {}
+
+// The debugging dialogue: the D answer of the error dialogue does nothing.
+VOK_WEAK void Debughelp() {}
 
 }  // namespace vok

@@ -66,6 +66,16 @@ void Fixlanguage();          // record a change of the language in a paragraph
 
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
+void Alignpeek();            // what follows a row: another row, \noalign or the end
+
+// ---- discretionaries and math choices -----------------------------------------
+void Builddiscret();
+void Buildchoices();
+int32_t Finmlist(int32_t p); // the finished math list of the current level
+
+// ---- hyphenation ----------------------------------------------------------------
+void Newpatterns();          // \patterns: enter a list of patterns
+void Newhyphexcep();         // \hyphenation: enter exception words
 
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
@@ -75,6 +85,9 @@ int32_t Newnoad();           // an ordinary noad with empty fields
 int32_t Newstyle(int32_t s); // a style node of style s
 
 // ---- packaging ----------------------------------------------------------------
+void Package(int32_t c);     // finish the box of the group that ends, for context c
+int32_t Vpackage(int32_t p, int32_t h, int32_t m, int32_t l);
+void Boxerror(int32_t n);    // report the error, show box register n and void it
 // Read a box size specification, push it (after the context when
 // withcontext) and open a group of code c.
 void Scanspec(int32_t c, bool withcontext);

@@ -7,14 +7,12 @@
 #include "foundation/print.h"
 #include "input/commands.h"
 #include "input/filenames.h"
+#include "executive/debugging.h"
+#include "executive/messages.h"
 #include "input/inputstack.h"
 #include "input/scanner.h"
 
 namespace vok {
-
-// Routines of the executive whose headers are not written yet.
-void Debughelp();    // the debugging dialogue
-void Giveerrhelp();  // shows the user's error-help token list
 
 int32_t Interaction = Interactionerrorstop;
 int32_t History = Historyfatal;

@@ -170,6 +170,14 @@ TEST(Assignments, AFontFileThatCannotBeLoadedLeavesTheNullFont) {
   EXPECT_TRUE(Has(r.log, "[nullfont][select font nullfont]")) << r.log;
 }
 
+TEST(Assignments, TheInteractionLevelChoosesTheTerminal) {
+  Docresult r = Typeset(Codes + "\\message{seen}\\batchmode\\message{hidden}\\nonstopmode\\message{back}\n\\end\n");
+  EXPECT_EQ(r.status, 0) << r.terminal;
+  // Each change ends the current line first, on the outputs it had.
+  EXPECT_TRUE(Has(r.terminal, "(doc.vok seen\nback )")) << r.terminal;
+  EXPECT_TRUE(Has(r.log, "(doc.vok seen\nhidden\nback )")) << r.log;
+}
+
 TEST(Assignmenterrors, BadAssignmentsAreReportedAndRepaired) {
   Docresult r = Typeset(Codes + R"(\scrollmode
 \catcode 200=16 \message{[\the\catcode200]}

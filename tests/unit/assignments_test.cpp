@@ -118,7 +118,11 @@ class Assigntest : public vokharness::Enginetest {
         case Cmdcaseshift: Shiftcase(); break;
         case Cmdopenorclosein: Openorclosei(); break;
         case Cmdletter: case Cmdotherchar: out += static_cast<char>(Curchr); break;
-        default: out += "<" + std::to_string(Curcmd) + ">"; break;
+        default:  // any other command: its code in angle brackets
+          out += '<';
+          out += std::to_string(Curcmd);
+          out += '>';
+          break;
       }
     }
     return out + "...";

@@ -30,16 +30,11 @@ extern int32_t Adjusttail;
 namespace {
 
 using namespace vok;
+using vokharness::Escaped;
 using vokharness::Pooltext;
 
 constexpr int32_t Pt = 65536;
 
-// An escaped name as Printesc shows it with the escape character 92.
-std::string Esc(int32_t s) {
-  std::string e(1, '\\');
-  e += Pooltext(s);
-  return e;
-}
 
 class Endgroups : public vokharness::Enginetest {
  protected:
@@ -118,7 +113,7 @@ TEST_F(Endgroups, GroupsWithOtherClosersDropTheBrace) {
   struct Case {
     int32_t group;
     std::string closer;
-  } cases[] = {{Groupbeginend, Esc(514)}, {Groupmathshift, "$"}, {Groupmathleft, Esc(874)}};
+  } cases[] = {{Groupbeginend, Escaped(514)}, {Groupmathshift, "$"}, {Groupmathleft, Escaped(874)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     Newsavelevel(c.group);
@@ -150,7 +145,7 @@ TEST_F(Endgroups, BraceInAnAlignmentEntryGetsTheRowEndFirst) {
   EXPECT_EQ(Curtok, Tokenrowend);
   Gettoken();
   EXPECT_EQ(Curtok, Rightbracetoken);  // the brace is read again
-  Expectmessage(Pooltext(623) + Esc(896) + Pooltext(624), {1122});
+  Expectmessage(Pooltext(623) + Escaped(896) + Pooltext(624), {1122});
 }
 
 // The split-top glue, the split depth limit and the insertion cost count
@@ -378,7 +373,7 @@ TEST_F(Outputend, Box255MustBeEmptyAfterwards) {
   Startoutput({});
   Equiv(Boxregbase + 255) = static_cast<Halfword>(Newnullbox());
   Handlerightb();
-  Expectmessage(Pooltext(1010) + Esc(407) + "255", {1011, 1012, 1013});
+  Expectmessage(Pooltext(1010) + Escaped(407) + "255", {1011, 1012, 1013});
   EXPECT_EQ(Equiv(Boxregbase + 255), Nullpointer);
   EXPECT_FALSE(Outputactive);
 }

@@ -21,6 +21,9 @@
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
 
 std::string Capture(const std::function<void()>& f) {
@@ -34,10 +37,6 @@ std::string Capture(const std::function<void()>& f) {
   return s;
 }
 
-std::string Pool(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
-std::string Esc(int32_t s) { return "\\" + Pool(s); }
 std::string Show(int32_t n) {
   return Capture([n] { Showeqtb(n); });
 }
@@ -292,74 +291,74 @@ TEST_F(Eqtbtest, ShowsEntriesOfEveryRegion) {
   // Control sequences.
   EXPECT_EQ(Show(0), "?");
   EXPECT_EQ(Show(Eqtbsize + 1), "?");
-  EXPECT_EQ(Show(Activebase + '~'), "~=" + Pool(1246));
-  EXPECT_EQ(Show(Frozenrelax), Esc(533) + "=" + Esc(533));
-  EXPECT_EQ(Show(Singlebase + '-'), "\\-=" + Esc(45));
+  EXPECT_EQ(Show(Activebase + '~'), "~=" + Pooltext(1246));
+  EXPECT_EQ(Show(Frozenrelax), Escaped(533) + "=" + Escaped(533));
+  EXPECT_EQ(Show(Singlebase + '-'), "\\-=" + Escaped(45));
   Eqtype(Singlebase + 'q') = Cmdcall;
   Equiv(Singlebase + 'q') = static_cast<Halfword>(Storedletters("abc"));
-  EXPECT_EQ(Show(Singlebase + 'q'), "\\q=" + Pool(1247) + ":abc");
+  EXPECT_EQ(Show(Singlebase + 'q'), "\\q=" + Pooltext(1247) + ":abc");
   Eqtype(Activebase + 'm') = Cmdcall;
   Equiv(Activebase + 'm') = static_cast<Halfword>(Storedletters(std::string(40, 'x')));
-  EXPECT_EQ(Show(Activebase + 'm'), "m=" + Pool(1247) + ":" + std::string(32, 'x') + Esc(552));
-  EXPECT_EQ(Show(Fontidbase), Esc(798) + "=" + Pool(1223) + Pool(798));
+  EXPECT_EQ(Show(Activebase + 'm'), "m=" + Pooltext(1247) + ":" + std::string(32, 'x') + Escaped(552));
+  EXPECT_EQ(Show(Fontidbase), Escaped(798) + "=" + Pooltext(1223) + Pooltext(798));
   // Glue.
-  EXPECT_EQ(Show(loc::Parbaselineglue), Esc(375) + "=0.0" + Pool(395));
-  EXPECT_EQ(Show(loc::Parmathspacetwo), Esc(390) + "=0.0" + Pool(335));
-  EXPECT_EQ(Show(Skipregbase + 5), Esc(393) + "5=0.0" + Pool(395));
+  EXPECT_EQ(Show(loc::Parbaselineglue), Escaped(375) + "=0.0" + Pooltext(395));
+  EXPECT_EQ(Show(loc::Parmathspacetwo), Escaped(390) + "=0.0" + Pooltext(335));
+  EXPECT_EQ(Show(Skipregbase + 5), Escaped(393) + "5=0.0" + Pooltext(395));
   Equiv(Skipregbase + 6) = Gluestretchorder1;
-  EXPECT_EQ(Show(Skipregbase + 6), Esc(393) + "6=0.0" + Pool(395) + Pool(310) + "1.0" + Pool(309));
-  EXPECT_EQ(Show(Muskipregbase + 2), Esc(394) + "2=0.0" + Pool(335));
+  EXPECT_EQ(Show(Skipregbase + 6), Escaped(393) + "6=0.0" + Pooltext(395) + Pooltext(310) + "1.0" + Pooltext(309));
+  EXPECT_EQ(Show(Muskipregbase + 2), Escaped(394) + "2=0.0" + Pooltext(335));
   // The paragraph shape.
-  EXPECT_EQ(Show(loc::Parlineshape), Esc(406) + "=0");
+  EXPECT_EQ(Show(loc::Parlineshape), Escaped(406) + "=0");
   int32_t shape = Getnode(7);
   Info(shape) = 3;
   Equiv(loc::Parlineshape) = static_cast<Halfword>(shape);
-  EXPECT_EQ(Show(loc::Parlineshape), Esc(406) + "=3");
+  EXPECT_EQ(Show(loc::Parlineshape), Escaped(406) + "=3");
   // Token lists.
-  EXPECT_EQ(Show(loc::Paroutputroutine), Esc(396) + "=");
+  EXPECT_EQ(Show(loc::Paroutputroutine), Escaped(396) + "=");
   Equiv(loc::Parerrorhelp) = static_cast<Halfword>(Storedletters("help"));
-  EXPECT_EQ(Show(loc::Parerrorhelp), Esc(404) + "=help");
-  EXPECT_EQ(Show(Toksregbase + 3), Esc(405) + "3=");
+  EXPECT_EQ(Show(loc::Parerrorhelp), Escaped(404) + "=help");
+  EXPECT_EQ(Show(Toksregbase + 3), Escaped(405) + "3=");
   Equiv(Toksregbase + 255) = static_cast<Halfword>(Storedletters("t"));
-  EXPECT_EQ(Show(Toksregbase + 255), Esc(405) + "255=t");
+  EXPECT_EQ(Show(Toksregbase + 255), Escaped(405) + "255=t");
   // Boxes.
-  EXPECT_EQ(Show(Boxregbase + 7), Esc(407) + "7=" + Pool(408));
+  EXPECT_EQ(Show(Boxregbase + 7), Escaped(407) + "7=" + Pooltext(408));
   // Fonts.
-  EXPECT_EQ(Show(Curfontloc), Pool(409) + "=" + Esc(798));
-  EXPECT_EQ(Show(Mathfontbase + 3), Esc(410) + "3=" + Esc(798));
-  EXPECT_EQ(Show(Mathfontbase + Sizescript + 15), Esc(411) + "15=" + Esc(798));
-  EXPECT_EQ(Show(Mathfontbase + Sizescriptscript), Esc(412) + "0=" + Esc(798));
+  EXPECT_EQ(Show(Curfontloc), Pooltext(409) + "=" + Escaped(798));
+  EXPECT_EQ(Show(Mathfontbase + 3), Escaped(410) + "3=" + Escaped(798));
+  EXPECT_EQ(Show(Mathfontbase + Sizescript + 15), Escaped(411) + "15=" + Escaped(798));
+  EXPECT_EQ(Show(Mathfontbase + Sizescriptscript), Escaped(412) + "0=" + Escaped(798));
   // Code tables.
-  EXPECT_EQ(Show(Catcodebase + 'a'), Esc(413) + "97=11");
-  EXPECT_EQ(Show(Lowercasebase + 'A'), Esc(414) + "65=97");
-  EXPECT_EQ(Show(Uppercasebase + 'a'), Esc(415) + "97=65");
-  EXPECT_EQ(Show(Spacefactorbase + 'A'), Esc(416) + "65=999");
-  EXPECT_EQ(Show(Mathcodebase + 'a'), Esc(417) + "97=29025");
+  EXPECT_EQ(Show(Catcodebase + 'a'), Escaped(413) + "97=11");
+  EXPECT_EQ(Show(Lowercasebase + 'A'), Escaped(414) + "65=97");
+  EXPECT_EQ(Show(Uppercasebase + 'a'), Escaped(415) + "97=65");
+  EXPECT_EQ(Show(Spacefactorbase + 'A'), Escaped(416) + "65=999");
+  EXPECT_EQ(Show(Mathcodebase + 'a'), Escaped(417) + "97=29025");
   Equiv(Mathcodebase + '~') = 32768;
-  EXPECT_EQ(Show(Mathcodebase + '~'), Esc(417) + "126=32768");
+  EXPECT_EQ(Show(Mathcodebase + '~'), Escaped(417) + "126=32768");
   // Integers.
-  EXPECT_EQ(Show(loc::Parmagnification), Esc(435) + "=1000");
+  EXPECT_EQ(Show(loc::Parmagnification), Escaped(435) + "=1000");
   Intval(Eqtb[Countregbase + 10]) = -5;
-  EXPECT_EQ(Show(Countregbase + 10), Esc(474) + "10=-5");
-  EXPECT_EQ(Show(Delimcodebase + 'a'), Esc(475) + "97=-1");
-  EXPECT_EQ(Show(Delimcodebase + '.'), Esc(475) + "46=0");
+  EXPECT_EQ(Show(Countregbase + 10), Escaped(474) + "10=-5");
+  EXPECT_EQ(Show(Delimcodebase + 'a'), Escaped(475) + "97=-1");
+  EXPECT_EQ(Show(Delimcodebase + '.'), Escaped(475) + "46=0");
   // Dimensions.
   Parlinewidth() = 3 * 65536 + 32768;
-  EXPECT_EQ(Show(loc::Parlinewidth), Esc(479) + "=3.5" + Pool(395));
+  EXPECT_EQ(Show(loc::Parlinewidth), Escaped(479) + "=3.5" + Pooltext(395));
   Intval(Eqtb[Dimenregbase + 200]) = -65536;
-  EXPECT_EQ(Show(Dimenregbase + 200), Esc(498) + "200=-1.0" + Pool(395));
-  EXPECT_EQ(Show(Eqtbsize), Esc(498) + "255=0.0" + Pool(395));
+  EXPECT_EQ(Show(Dimenregbase + 200), Escaped(498) + "200=-1.0" + Pooltext(395));
+  EXPECT_EQ(Show(Eqtbsize), Escaped(498) + "255=0.0" + Pooltext(395));
 }
 
 TEST_F(Eqtbtest, ParameterNamesAndTheirFallBacks) {
-  EXPECT_EQ(Capture([] { Printparam(0); }), Esc(418));
-  EXPECT_EQ(Capture([] { Printparam(54); }), Esc(472));
-  EXPECT_EQ(Capture([] { Printparam(55); }), Pool(473));
-  EXPECT_EQ(Capture([] { Printparam(-1); }), Pool(473));
-  EXPECT_EQ(Capture([] { Printlengthp(20); }), Esc(496));
-  EXPECT_EQ(Capture([] { Printlengthp(21); }), Pool(497));
+  EXPECT_EQ(Capture([] { Printparam(0); }), Escaped(418));
+  EXPECT_EQ(Capture([] { Printparam(54); }), Escaped(472));
+  EXPECT_EQ(Capture([] { Printparam(55); }), Pooltext(473));
+  EXPECT_EQ(Capture([] { Printparam(-1); }), Pooltext(473));
+  EXPECT_EQ(Capture([] { Printlengthp(20); }), Escaped(496));
+  EXPECT_EQ(Capture([] { Printlengthp(21); }), Pooltext(497));
   Parescapeprintchar() = -1;
-  EXPECT_EQ(Capture([] { Printparam(1); }), Pool(419));
+  EXPECT_EQ(Capture([] { Printparam(1); }), Pooltext(419));
 }
 
 TEST_F(Eqtbtest, DiagnosticsGoToTheLogOnlyUnlessTracedOnTheTerminal) {
@@ -379,7 +378,7 @@ TEST_F(Eqtbtest, DiagnosticsGoToTheLogOnlyUnlessTracedOnTheTerminal) {
   Print(1247);
   Enddiagnosti(true);
   EXPECT_EQ(Selector, Selectortermandlog);
-  EXPECT_EQ(Logtext(), Pool(1247) + "\n\n");
+  EXPECT_EQ(Logtext(), Pooltext(1247) + "\n\n");
   EXPECT_EQ(Terminaltext(), "");
 
   History = Historyerror;

@@ -19,17 +19,13 @@
 #include "harness.h"
 
 using namespace vok;
+using vokharness::Escaped;
 using vokharness::Pooltext;
 
 namespace {
 
 bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-std::string Esc(int32_t s) {
-  std::string r(1, '\\');
-  r += Pooltext(s);
-  return r;
-}
 
 class Errors : public vokharness::Enginetest {
  protected:
@@ -155,15 +151,15 @@ TEST_F(Errors, InteractionAnswers) {
     EXPECT_EQ(Interaction, c.interaction) << c.answer;
     EXPECT_EQ(Errorcount, 0) << c.answer;
     std::string term = Terminaltext();
-    EXPECT_TRUE(Has(term, Pooltext(271) + Esc(c.name))) << c.answer;
+    EXPECT_TRUE(Has(term, Pooltext(271) + Escaped(c.name))) << c.answer;
     if (c.interaction == Interactionbatch) {
       // The terminal leaves the selector at once: the rest goes to the log.
       EXPECT_EQ(Selector, Selectorlogonly);
-      EXPECT_FALSE(Has(term, Pooltext(271) + Esc(c.name) + Pooltext(275))) << term;
-      EXPECT_TRUE(Has(Logtext(), Pooltext(271) + Esc(c.name) + Pooltext(275) + "\n"));
+      EXPECT_FALSE(Has(term, Pooltext(271) + Escaped(c.name) + Pooltext(275))) << term;
+      EXPECT_TRUE(Has(Logtext(), Pooltext(271) + Escaped(c.name) + Pooltext(275) + "\n"));
     } else {
       EXPECT_EQ(Selector, Selectortermandlog);
-      EXPECT_TRUE(Has(term, Pooltext(271) + Esc(c.name) + Pooltext(275) + "\n")) << term;
+      EXPECT_TRUE(Has(term, Pooltext(271) + Escaped(c.name) + Pooltext(275) + "\n")) << term;
     }
     Aclose(Logfile);
   }

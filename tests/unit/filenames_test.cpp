@@ -22,13 +22,11 @@ extern int32_t Formatident;  // the loaded format's identifier, shown in the log
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
 
-std::string Pool(int32_t s) {
-  std::string r;
-  for (int32_t k = Strstart[s]; k < Strstart[s + 1]; ++k) r += static_cast<char>(Strpool[k]);
-  return r;
-}
 
 int32_t Makestr(const std::string& text) {
   for (char c : text) Appendchar(static_cast<unsigned char>(c));
@@ -77,9 +75,9 @@ TEST_F(Filenametest, NamesSplitAtTheLastSlashAndTheFirstDotAfterIt) {
   };
   for (const Case& c : cases) {
     Splitname(c.text);
-    EXPECT_EQ(Pool(Curarea), c.area) << c.text;
-    EXPECT_EQ(Pool(Curname), c.name) << c.text;
-    EXPECT_EQ(Pool(Curext), c.ext) << c.text;
+    EXPECT_EQ(Pooltext(Curarea), c.area) << c.text;
+    EXPECT_EQ(Pooltext(Curname), c.name) << c.text;
+    EXPECT_EQ(Pooltext(Curext), c.ext) << c.text;
     // Missing parts are the empty pool string itself, not new strings.
     if (*c.area == 0) {
       EXPECT_EQ(Curarea, Emptystring) << c.text;
@@ -98,7 +96,7 @@ TEST_F(Filenametest, ABlankIsNotPartOfAName) {
   EXPECT_TRUE(Morename('a'));
   EXPECT_EQ(Poolptr, before + 1);
   Endname();
-  EXPECT_EQ(Pool(Curname), "a");
+  EXPECT_EQ(Pooltext(Curname), "a");
 }
 
 TEST_F(Filenametest, PackingJoinsAreaNameAndExtensionUpToFortyCharacters) {
@@ -135,7 +133,7 @@ TEST_F(Filenametest, FormatNamesComeFromTheBufferAndTheDefaultPath) {
 TEST_F(Filenametest, TheNameOfAnOpenedFileBecomesAString) {
   Packfilename(Makestr("abc"), Makestr("x/"), Makestr(".y"));
   const int32_t s = Makenamestri();
-  EXPECT_EQ(Pool(s), "x/abc.y");
+  EXPECT_EQ(Pooltext(s), "x/abc.y");
   EXPECT_EQ(s, Strptr - 1);
   // While another string is being built, nothing is made.
   Appendchar('q');
@@ -154,9 +152,9 @@ TEST_F(Filenametest, WithoutATerminalAMissingFileIsFatal) {
   EXPECT_THROW(Promptfilena(784, 788), Jumpoutsignal);
   EXPECT_EQ(History, Historyfatal);
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find(Pool(262) + Pool(785) + "gone.vok" + Pool(787)), std::string::npos) << out;
-  EXPECT_NE(out.find(Pool(789) + Pool(784)), std::string::npos) << out;
-  EXPECT_NE(Logtext().find(Pool(790)), std::string::npos) << Logtext();
+  EXPECT_NE(out.find(Pooltext(262) + Pooltext(785) + "gone.vok" + Pooltext(787)), std::string::npos) << out;
+  EXPECT_NE(out.find(Pooltext(789) + Pooltext(784)), std::string::npos) << out;
+  EXPECT_NE(Logtext().find(Pooltext(790)), std::string::npos) << Logtext();
 }
 
 TEST_F(Filenametest, AFatalStopBeforeAnyInputNamesTheLogAfterTheDefaultJob) {
@@ -169,10 +167,10 @@ TEST_F(Filenametest, AFatalStopBeforeAnyInputNamesTheLogAfterTheDefaultJob) {
   EXPECT_EQ(Jobname, 793);
   EXPECT_TRUE(Logopened);
   Aclose(Logfile);
-  const std::string log = Getfile(Pool(793) + Pool(794));
+  const std::string log = Getfile(Pooltext(793) + Pooltext(794));
   // The prompt itself went nowhere; the fatal error reached the new log.
-  EXPECT_NE(log.find(Pool(262) + Pool(285)), std::string::npos) << log;
-  EXPECT_NE(log.find(Pool(790)), std::string::npos) << log;
+  EXPECT_NE(log.find(Pooltext(262) + Pooltext(285)), std::string::npos) << log;
+  EXPECT_NE(log.find(Pooltext(790)), std::string::npos) << log;
   EXPECT_EQ(Terminaltext(), "");  // batch: nothing on the terminal
 }
 
@@ -182,16 +180,16 @@ TEST_F(Filenametest, ThePromptReadsANewNameWithTheDefaultExtension) {
   Curname = Makestr("gone");
   Curarea = Emptystring;
   Curext = Emptystring;
-  Feedterminal({"   other", "dir/x.tex y"});
+  Feedterminal({"   other", "dir/x.txt y"});
   Clearterminal();
   Promptfilena(792, 791);
-  EXPECT_EQ(Packedname(), "other" + Pool(791));
-  EXPECT_EQ(Pool(Curext), Pool(791));
-  EXPECT_NE(Terminaltext().find(Pool(789) + Pool(792) + Pool(566)), std::string::npos);
+  EXPECT_EQ(Packedname(), "other" + Pooltext(791));
+  EXPECT_EQ(Pooltext(Curext), Pooltext(791));
+  EXPECT_NE(Terminaltext().find(Pooltext(789) + Pooltext(792) + Pooltext(566)), std::string::npos);
   Promptfilena(792, 791);
-  EXPECT_EQ(Packedname(), "dir/x.tex");
-  EXPECT_EQ(Pool(Curarea), "dir/");
-  EXPECT_EQ(Pool(Curname), "x");
+  EXPECT_EQ(Packedname(), "dir/x.txt");
+  EXPECT_EQ(Pooltext(Curarea), "dir/");
+  EXPECT_EQ(Pooltext(Curname), "x");
 }
 
 TEST_F(Filenametest, AskingForAnInputFileShowsTheContext) {
@@ -205,10 +203,10 @@ TEST_F(Filenametest, AskingForAnInputFileShowsTheContext) {
   Clearterminal();
   Promptfilena(784, 788);
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find(Pool(572) + " \n" + std::string(Pool(572).size() + 1, ' ') + "ctxline"),
+  EXPECT_NE(out.find(Pooltext(572) + " \n" + std::string(Pooltext(572).size() + 1, ' ') + "ctxline"),
             std::string::npos)
       << out;
-  EXPECT_EQ(Packedname(), "again" + Pool(788));
+  EXPECT_EQ(Packedname(), "again" + Pooltext(788));
 }
 
 TEST_F(Filenametest, TheLogHeadNamesBannerFormatDateAndFirstLine) {
@@ -223,12 +221,12 @@ TEST_F(Filenametest, TheLogHeadNamesBannerFormatDateAndFirstLine) {
   Openlogfile();
   EXPECT_TRUE(Logopened);
   EXPECT_EQ(Selector, Selectortermandlog);
-  EXPECT_EQ(Pool(Logname), "headjob" + Pool(794));
+  EXPECT_EQ(Pooltext(Logname), "headjob" + Pooltext(794));
   Print('z');
   Println();
   Aclose(Logfile);
-  const std::string log = Getfile("headjob" + Pool(794));
-  EXPECT_EQ(log, "This is Vok-Lum (test format)" + Pool(797) + "5 MAR 2024 09:07\n" + Pool(795) +
+  const std::string log = Getfile("headjob" + Pooltext(794));
+  EXPECT_EQ(log, "This is Vok-Lum (test format)" + Pooltext(797) + "5 MAR 2024 09:07\n" + Pooltext(795) +
                      "first line^^A\n" + "z\n");
 }
 
@@ -236,7 +234,7 @@ TEST_F(Filenametest, TheMonthLettersAndBannerDoNotCountTowardsTheLineLength) {
   // Counted: the identifier (60), pool 797 and "1  1999 23:59" (13); with
   // the 15 banner characters and the 3 month letters the line would pass
   // 79 columns and break.
-  ASSERT_LE(Pool(797).size(), 5u);
+  ASSERT_LE(Pooltext(797).size(), 5u);
   Setterminalline("x");
   Jobname = Makestr("countjob");
   const std::string ident(60, 'i');
@@ -249,23 +247,23 @@ TEST_F(Filenametest, TheMonthLettersAndBannerDoNotCountTowardsTheLineLength) {
   Openlogfile();
   EXPECT_EQ(Selector, Selectorlogonly);
   Aclose(Logfile);
-  const std::string log = Getfile("countjob" + Pool(794));
-  const std::string head = "This is Vok-Lum" + ident + Pool(797) + "1 DEC 1999 23:59\n";
+  const std::string log = Getfile("countjob" + Pooltext(794));
+  const std::string head = "This is Vok-Lum" + ident + Pooltext(797) + "1 DEC 1999 23:59\n";
   EXPECT_EQ(log.substr(0, head.size()), head);
 }
 
 TEST_F(Filenametest, StartinputOpensTheFileAsANewLevel) {
-  Putfile("story" + Pool(788), "Hello\nworld\n");
+  Putfile("story" + Pooltext(788), "Hello\nworld\n");
   Setterminalline("story more");
   Clearterminal();
   Startinput();
   EXPECT_EQ(Inputptr, 1);
-  EXPECT_EQ(Pool(Curinput.Name), "story" + Pool(788));
+  EXPECT_EQ(Pooltext(Curinput.Name), "story" + Pooltext(788));
   EXPECT_EQ(Curinput.State, Statenewline);
   EXPECT_EQ(Line, 1);
   EXPECT_EQ(Openparens, 1);
   EXPECT_EQ(Jobname, Curname);
-  EXPECT_EQ(Pool(Jobname), "story");
+  EXPECT_EQ(Pooltext(Jobname), "story");
   EXPECT_TRUE(Logopened);
   // The first line is in place with its end-of-line character.
   std::string line;
@@ -274,19 +272,19 @@ TEST_F(Filenametest, StartinputOpensTheFileAsANewLevel) {
   EXPECT_EQ(Buffer[Curinput.Limit], 13);
   EXPECT_EQ(Curinput.Loc, Curinput.Start);
   EXPECT_EQ(First, Curinput.Limit + 1);
-  EXPECT_EQ(Terminaltext(), "(story" + Pool(788));
+  EXPECT_EQ(Terminaltext(), "(story" + Pooltext(788));
   // The blank after the name was used up; "more" is read after the file.
   EXPECT_EQ(Inputstack[0].Loc, Inputstack[0].Start + 6);
 }
 
 TEST_F(Filenametest, AnInputFileIsLookedForInTheDefaultArea) {
-  std::string area = Pool(781);
+  std::string area = Pooltext(781);
   ASSERT_FALSE(area.empty());
   std::filesystem::create_directories(Directory() + "/" + area);
-  Putfile(area + "lib" + Pool(788), "x\n");
+  Putfile(area + "lib" + Pooltext(788), "x\n");
   Setterminalline("lib");
   Startinput();
-  EXPECT_EQ(Pool(Curinput.Name), area + "lib" + Pool(788));
+  EXPECT_EQ(Pooltext(Curinput.Name), area + "lib" + Pooltext(788));
   // A name with an area is tried only there: asked for again, which
   // without a terminal stops the run.
   Setterminalline("sub/lib");

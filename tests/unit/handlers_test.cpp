@@ -31,16 +31,11 @@ extern int32_t Deadcycles;
 namespace {
 
 using namespace vok;
+using vokharness::Escaped;
 using vokharness::Pooltext;
 
 constexpr int32_t Pt = 65536;
 
-// An escaped name as Printesc shows it with the escape character 92.
-std::string Esc(int32_t s) {
-  std::string e(1, '\\');
-  e += Pooltext(s);
-  return e;
-}
 
 class Handlers : public vokharness::Enginetest {
  protected:
@@ -327,7 +322,7 @@ TEST_F(Handlers, StopCommandInsideAVerticalBoxIsNotAllowed) {
   EXPECT_EQ(Tail(), Head());
   EXPECT_EQ(Inputptr, level);
   const std::string log = Logtext();
-  EXPECT_NE(log.find("! " + Pooltext(683) + Esc(1022) + Pooltext(1017) + Pooltext(357) +
+  EXPECT_NE(log.find("! " + Pooltext(683) + Escaped(1022) + Pooltext(1017) + Pooltext(357) +
                      Pooltext(359) + "."),
             std::string::npos)
       << log;
@@ -341,11 +336,11 @@ TEST_F(Handlers, IllegalCommandsNameCommandAndMode) {
     int32_t cmd, chr, mode;
     std::string command, modename;
   } cases[] = {
-      {Cmdvglue, Skipscanned, Modehorizontal, Esc(1029), Pooltext(354)},
-      {Cmdendjob, Endjobdump, Modeinnervertical, Esc(1023), Pooltext(357)},
-      {Cmdkern, Kernexplicit, Modeinnerhorizontal, Esc(338), Pooltext(358)},
-      {Cmdvglue, Skipstretch1, Modemath, Esc(1030), Pooltext(355)},
-      {Cmdhglue, Skipstretch2, Modeinnermath, Esc(1026), Pooltext(341)},
+      {Cmdvglue, Skipscanned, Modehorizontal, Escaped(1029), Pooltext(354)},
+      {Cmdendjob, Endjobdump, Modeinnervertical, Escaped(1023), Pooltext(357)},
+      {Cmdkern, Kernexplicit, Modeinnerhorizontal, Escaped(338), Pooltext(358)},
+      {Cmdvglue, Skipstretch1, Modemath, Escaped(1030), Pooltext(355)},
+      {Cmdhglue, Skipstretch2, Modeinnermath, Escaped(1026), Pooltext(341)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -401,9 +396,9 @@ TEST_F(Handlers, WronglyClosedGroupsGetTheirCloserInserted) {
       {Groupsimple, {Rightbracetoken}, "}"},
       {Grouphbox, {Rightbracetoken}, "}"},
       {Groupmath, {Rightbracetoken}, "}"},
-      {Groupbeginend, {Tokenendgroup}, Esc(514)},
+      {Groupbeginend, {Tokenendgroup}, Escaped(514)},
       {Groupmathshift, {804}, "$"},
-      {Groupmathleft, {Tokenright, Othertokenbase + '.'}, Esc(1039)},
+      {Groupmathleft, {Tokenright, Othertokenbase + '.'}, Escaped(1039)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
@@ -439,7 +434,7 @@ TEST_F(Handlers, ACloserOutsideEveryGroupIsDropped) {
   Offsave();
   EXPECT_EQ(Inputptr, level);
   const std::string log = Logtext();
-  size_t at = log.find("! " + Pooltext(774) + Esc(514) + ".");
+  size_t at = log.find("! " + Pooltext(774) + Escaped(514) + ".");
   EXPECT_NE(at, std::string::npos) << log;
   EXPECT_NE(log.find(Pooltext(1040), at), std::string::npos) << log;
   EXPECT_EQ(Curgroup, Groupbottom);

@@ -46,6 +46,11 @@ std::string Pooltext(int32_t s) {
   return t;
 }
 
+std::string Escaped(int32_t s) {
+  std::string e(1, '\\');
+  return e.append(Pooltext(s));
+}
+
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 std::string Wrap79(const std::string& text) {

@@ -39,6 +39,8 @@ void Setterminalline(const std::string& text);
 
 // The characters of pool string s, as stored (internal codes as bytes).
 std::string Pooltext(int32_t s);
+// Pool string s after the escape character 92, as Printesc shows it.
+std::string Escaped(int32_t s);
 // A row of n copies of c.
 std::string Repeat(char c, int n);
 // Text as the terminal or log shows it from column 0: a line end after

@@ -19,13 +19,11 @@
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
 
-std::string Pool(int32_t s) {
-  std::string r;
-  for (int32_t k = Strstart[s]; k < Strstart[s + 1]; ++k) r += static_cast<char>(Strpool[k]);
-  return r;
-}
 
 int32_t Makestr(const std::string& text) {
   for (char c : text) Appendchar(static_cast<unsigned char>(c));
@@ -115,11 +113,11 @@ TEST_F(Inputstacktest, AnErrorInAMacroInsideAFileShowsBothLevels) {
   Printchar('.');
   // The macro's label is a line end and its name (5 characters), then
   // the parameter-text mark and "ab" read (4): the rest is indented by 9.
-  const std::string expected = Pool(262) + "X.\n" +
-                               "\\foo " + Pool(554) + "ab\n" +
-                               std::string(5 + Pool(554).size() + 2, ' ') + "\\relax c\n" +
-                               Pool(575) + "7 abc \n" +
-                               std::string(Pool(575).size() + 2 + 4, ' ') + "def ghi";
+  const std::string expected = Pooltext(262) + "X.\n" +
+                               "\\foo " + Pooltext(554) + "ab\n" +
+                               std::string(5 + Pooltext(554).size() + 2, ' ') + "\\relax c\n" +
+                               Pooltext(575) + "7 abc \n" +
+                               std::string(Pooltext(575).size() + 2 + 4, ' ') + "def ghi";
   Showcontext();
   EXPECT_EQ(Terminaltext(), expected);
   EXPECT_EQ(Baseptr, 1);  // the file level, the last one shown
@@ -131,7 +129,7 @@ TEST_F(Inputstacktest, AShortReadLineFitsTheFirstLine) {
   // 30 characters read: the label and all of them fit in 42 columns.
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
   Pushfileline(text, 30, 1234567);
-  const std::string label = Pool(575) + "1234567 ";
+  const std::string label = Pooltext(575) + "1234567 ";
   ASSERT_LE(label.size() + 30, 42u);
   EXPECT_EQ(Context(), label + text.substr(0, 30) + "\n" + std::string(label.size() + 30, ' ') +
                            text.substr(30));
@@ -141,19 +139,19 @@ TEST_F(Inputstacktest, ALongLineIsCutOnBothSidesOfTheSplit) {
   std::string text;
   for (int i = 0; i < 150; ++i) text += static_cast<char>('a' + i % 26);
   Pushfileline(text, 100, 12);
-  const std::string label = Pool(575) + "12 ";
+  const std::string label = Pooltext(575) + "12 ";
   const std::size_t l = label.size();
   // First line: the label, "...", the last 39 - l characters read (42 in
   // all). Second line: 42 blanks, then 72 - 42 - 3 = 27 characters and "...".
-  const std::string first = label + Pool(275) + text.substr(100 - (39 - l), 39 - l);
-  const std::string second = std::string(42, ' ') + text.substr(100, 27) + Pool(275);
-  ASSERT_EQ(Pool(275).size(), 3u);
+  const std::string first = label + Pooltext(275) + text.substr(100 - (39 - l), 39 - l);
+  const std::string second = std::string(42, ' ') + text.substr(100, 27) + Pooltext(275);
+  ASSERT_EQ(Pooltext(275).size(), 3u);
   EXPECT_EQ(Context(), first + "\n" + second);
 }
 
 TEST_F(Inputstacktest, TheEndOfLineCharacterIsNotShown) {
   Pushfileline(std::string("a\x01z"), 1, 3);
-  const std::string label = Pool(575) + "3 ";
+  const std::string label = Pooltext(575) + "3 ";
   EXPECT_EQ(Context(), label + "a\n" + std::string(label.size() + 1, ' ') + "^^Az");
   Endfilereadi();
   // Without an end-of-line character the last typed character is shown.
@@ -165,10 +163,10 @@ TEST_F(Inputstacktest, TheEndOfLineCharacterIsNotShown) {
 TEST_F(Inputstacktest, AFullyReadListAtTheTopShowsEverythingOnTheFirstLine) {
   Begintokenli(Makelist({Letter('x'), Letter('y')}), Tokbackedup);
   Curinput.Loc = 0;
-  const std::string label = Pool(578);
+  const std::string label = Pooltext(578);
   // Then the empty terminal line at the bottom.
-  EXPECT_EQ(Context(), label + "xy\n" + std::string(label.size() + 2, ' ') + "\n" + Pool(572) +
-                           " \n" + std::string(Pool(572).size() + 1, ' '));
+  EXPECT_EQ(Context(), label + "xy\n" + std::string(label.size() + 2, ' ') + "\n" + Pooltext(572) +
+                           " \n" + std::string(Pooltext(572).size() + 1, ' '));
 }
 
 TEST_F(Inputstacktest, LevelsBetweenTopAndBottomFollowTheContextLevelCount) {
@@ -191,11 +189,11 @@ TEST_F(Inputstacktest, LevelsBetweenTopAndBottomFollowTheContextLevelCount) {
   for (const Case& c : std::vector<Case>{{-1, false, false}, {0, false, true}, {1, true, false}}) {
     Parerrorcontextlevels() = c.levels;
     const std::string out = Context();
-    EXPECT_EQ(count(out, Pool(580)), 1) << c.levels << "\n" << out;             // the top
-    EXPECT_EQ(count(out, Pool(575) + "5 "), 1) << c.levels << "\n" << out;      // the file
+    EXPECT_EQ(count(out, Pooltext(580)), 1) << c.levels << "\n" << out;             // the top
+    EXPECT_EQ(count(out, Pooltext(575) + "5 "), 1) << c.levels << "\n" << out;      // the file
     EXPECT_EQ(count(out, "\\foo "), c.macroshown ? 1 : 0) << c.levels << "\n" << out;
-    EXPECT_EQ(count(out, Pool(578)), 0) << c.levels << "\n" << out;
-    EXPECT_EQ(count(out, "\n" + Pool(275) + "\n"), c.dots ? 1 : 0) << c.levels << "\n" << out;
+    EXPECT_EQ(count(out, Pooltext(578)), 0) << c.levels << "\n" << out;
+    EXPECT_EQ(count(out, "\n" + Pooltext(275) + "\n"), c.dots ? 1 : 0) << c.levels << "\n" << out;
   }
 }
 
@@ -205,12 +203,12 @@ TEST_F(Inputstacktest, TerminalAndReadLevelsHaveTheirLabels) {
   Curinput.Limit = static_cast<uint16_t>(Curinput.Start - 1);
   Curinput.Loc = Curinput.Start;
   const std::string out = Context();
-  EXPECT_EQ(out, Pool(573) + " \n" + std::string(Pool(573).size() + 1, ' ') + "\n" + Pool(572) +
-                     " \n" + std::string(Pool(572).size() + 1, ' ') + "t");
+  EXPECT_EQ(out, Pooltext(573) + " \n" + std::string(Pooltext(573).size() + 1, ' ') + "\n" + Pooltext(572) +
+                     " \n" + std::string(Pooltext(572).size() + 1, ' ') + "t");
   Curinput.Name = 17;
-  EXPECT_EQ(Context().substr(0, Pool(574).size() + 3), Pool(574) + "*> ");
+  EXPECT_EQ(Context().substr(0, Pooltext(574).size() + 3), Pooltext(574) + "*> ");
   Curinput.Name = 4;
-  EXPECT_EQ(Context().substr(0, Pool(574).size() + 3), Pool(574) + "3> ");
+  EXPECT_EQ(Context().substr(0, Pooltext(574).size() + 3), Pooltext(574) + "3> ");
 }
 
 TEST_F(Inputstacktest, BackingUpEndsFinishedListsButNotAVTemplate) {
@@ -261,7 +259,7 @@ TEST_F(Inputstacktest, InsertedTokensCountAsInsertedText) {
   Inserror();
   EXPECT_EQ(Curinput.Index, Tokinserted);
   EXPECT_EQ(History, Historyerror);
-  EXPECT_NE(Terminaltext().find(Pool(580)), std::string::npos);
+  EXPECT_NE(Terminaltext().find(Pooltext(580)), std::string::npos);
   Backerror();
   EXPECT_EQ(Curinput.Index, Tokbackedup);
 }
@@ -275,7 +273,7 @@ TEST_F(Inputstacktest, TracedTokenListsShowTheirNameAndTokens) {
   Begintokenli(ref, Tokmarktext);
   EXPECT_EQ(Curinput.Loc, Link(ref));
   EXPECT_EQ(Tokenrefcount(ref), 1);
-  EXPECT_EQ(Terminaltext(), "\\" + Pool(349) + Pool(554) + "xy\n");
+  EXPECT_EQ(Terminaltext(), "\\" + Pooltext(349) + Pooltext(554) + "xy\n");
   Partracemacros() = 1;
   Clearterminal();
   Begintokenli(ref, Tokwritetext);
@@ -304,7 +302,7 @@ TEST_F(Inputstacktest, TheStacksStopAtTheirCapacities) {
   EXPECT_EQ(Inputptr, 200);
   EXPECT_THROW(Backinput(), Jumpoutsignal);
   EXPECT_EQ(Maxinstack, 200);
-  EXPECT_NE(Logtext().find(Pool(591) + "=200"), std::string::npos);
+  EXPECT_NE(Logtext().find(Pooltext(591) + "=200"), std::string::npos);
 }
 
 TEST_F(Inputstacktest, AtMostSixLineLevelsAreOpen) {
@@ -316,7 +314,7 @@ TEST_F(Inputstacktest, AtMostSixLineLevelsAreOpen) {
     EXPECT_EQ(Curinput.Start, First);
   }
   EXPECT_THROW(Beginfilerea(), Jumpoutsignal);
-  EXPECT_NE(Logtext().find(Pool(594) + "=6"), std::string::npos);
+  EXPECT_NE(Logtext().find(Pooltext(594) + "=6"), std::string::npos);
 }
 
 TEST_F(Inputstacktest, LineLevelsRestoreTheBufferAndLineNumber) {

@@ -99,14 +99,23 @@ class Maincontroltest : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     vokharness::Enginetest::SetUp();
+    std::filesystem::create_directory("Vokfonts");
+    std::filesystem::copy_file(std::string(VOK_FONT_DIR) + "/roman.zol", "Vokfonts/roman.zol");
+    Settings();
+  }
+  // What every run of a test starts from.
+  void Settings() {
     Parescapeprintchar() = '\\';
     Interaction = Interactionbatch;  // no dialogue; the end of the line stops the run
     Selector = Selectornoprint;
-    Openlog();
+    Openlog();                       // a fresh log, the log only
     History = Historyspotless;
-    std::filesystem::create_directory("Vokfonts");
-    std::filesystem::copy_file(std::string(VOK_FONT_DIR) + "/roman.zol", "Vokfonts/roman.zol");
     Parnewfonthyphenchar() = '-';
+  }
+  // A fresh engine for the next case of a table.
+  void Restart() {
+    Startengine();
+    Settings();
   }
 
   int32_t Makestr(const std::string& t) {
@@ -220,12 +229,14 @@ TEST_F(Maincontroltest, FixtureFontKernsLigaturesAndBoundaries) {
       {"A\\char86", "k-16 A k-85 V"},       // a character by number as the look-ahead
       {"\\char65V", "k-16 A k-85 V"},       // and as the first character
       {"s\\char255", "s"},                  // typed 255 is no boundary; then dropped
+      {"A~", "k-16 A k-85 V"},              // ~ is a character shorthand for V
+      {"~A", "V k-85 A"},
   };
   for (const Wordcase& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
-    Parnewfonthyphenchar() = '-';
+    Restart();
+    Equiv(Catcodebase + '~') = Catactive;
+    Eqtype(Activebase + '~') = Cmdcharshorthand;
+    Equiv(Activebase + '~') = 'V';
     Useroman();
     Starthorizontal();
     Runword(c.input);
@@ -255,9 +266,7 @@ TEST_F(Maincontroltest, EveryLigatureOperation) {
       {"t t", "[v:t]/3 g [v:t]/3"},
   };
   for (const Wordcase& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
+    Restart();
     Useligs();
     Starthorizontal();
     Runword(c.input);
@@ -285,10 +294,7 @@ TEST_F(Maincontroltest, HyphenCharacterAddsADiscretionaryInAParagraphOnly) {
       {"a--x", true, "a [{:--] x"},
   };
   for (const auto& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
-    Parnewfonthyphenchar() = '-';
+    Restart();
     Useroman();
     Starthorizontal(c.inner);
     Runword(c.input);
@@ -307,9 +313,7 @@ TEST_F(Maincontroltest, MissingCharactersAreDropped) {
       {"AbV", "k-16 A V"},     // V starts a new word: no kern with A
   };
   for (const Wordcase& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
+    Restart();
     Useroman();
     Starthorizontal();
     const int32_t used = Dynused;
@@ -340,9 +344,7 @@ TEST_F(Maincontroltest, SpaceFactorOfEachCharacter) {
       {"\\char46", 1000, 3000},
   };
   for (const auto& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
+    Restart();
     Useroman();
     Equiv(Spacefactorbase + 'A') = 999;
     Equiv(Spacefactorbase + '.') = 3000;
@@ -399,9 +401,7 @@ TEST_F(Maincontroltest, ExplicitSpaceAndTheInterwordGlueParameter) {
   ASSERT_EQ(g.size(), 1u);
   EXPECT_EQ(Gluespecptr(g[0]), Fontglue[f]);
 
-  Startengine();
-  Interaction = Interactionbatch;
-  Parescapeprintchar() = '\\';
+  Restart();
   const int32_t f2 = Useroman();
   const int32_t p = Newspec(Zeroglue);
   Width(p) = 7 * Unit;
@@ -452,9 +452,7 @@ TEST_F(Maincontroltest, RulesResetPreviousDepthOrSpaceFactor) {
   EXPECT_EQ(Listtext(), "rule");
   EXPECT_EQ(Prevdepth(), Ignoredepth);
 
-  Startengine();
-  Interaction = Interactionbatch;
-  Parescapeprintchar() = '\\';
+  Restart();
   Useroman();
   Equiv(Spacefactorbase + '.') = 3000;
   Starthorizontal();
@@ -520,9 +518,7 @@ TEST_F(Maincontroltest, GroupingCommands) {
       {"\\begingroup}", 2, Groupbeginend, 1},  // the brace is dropped
   };
   for (const auto& c : cases) {
-    Startengine();
-    Interaction = Interactionbatch;
-    Parescapeprintchar() = '\\';
+    Restart();
     Equiv(Catcodebase + '{') = Catleftbrace;
     Equiv(Catcodebase + '}') = Catrightbrace;
     const int32_t before = Errorcount;

@@ -25,18 +25,10 @@ extern int32_t Pagesofar[8];
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
-
-std::string Pooltext(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
-
-// An escaped name as Printesc shows it with the escape character 92.
-std::string Esc(int32_t s) {
-  std::string e(1, '\\');
-  e += Pooltext(s);
-  return e;
-}
 
 bool Samestate(const Liststate& a, const Liststate& b) {
   return a.Mode == b.Mode && a.Head == b.Head && a.Tail == b.Tail && a.Prevgraf == b.Prevgraf &&
@@ -234,7 +226,7 @@ TEST_F(Nesttest, ShowactivitiShowsThePageAndItsInsertions) {
       Pooltext(977) + Pooltext(978),
       Pooltext(979),
       Pooltext(980) + "100.0",
-      Esc(328) + "100" + Pooltext(981) + "9.9945" + Pooltext(982) + "2" + Pooltext(983),
+      Escaped(328) + "100" + Pooltext(981) + "9.9945" + Pooltext(982) + "2" + Pooltext(983),
       Pooltext(366),
       Pooltext(367),
   });
@@ -245,7 +237,7 @@ TEST_F(Nesttest, ShowactivitiShowsThePageAndItsInsertions) {
   Clearterminal();
   Showactiviti();
   t = Shown();
-  Expectinorder(t, {Esc(328) + "100" + Pooltext(981) + "20.0" + Pooltext(366)});
+  Expectinorder(t, {Escaped(328) + "100" + Pooltext(981) + "20.0" + Pooltext(366)});
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
 
 std::string Capture(const std::function<void()>& f) {
@@ -34,10 +37,6 @@ std::string Capture(const std::function<void()>& f) {
   return s;
 }
 
-std::string Pool(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
-std::string Esc(int32_t s) { return "\\" + Pool(s); }
 
 struct Prim {
   int32_t s, cmd, chr;
@@ -167,19 +166,19 @@ TEST_F(Primitivestest, EveryPrimitiveIsFoundUnderItsNameAndPrintsItBack) {
   std::set<int32_t> entries;
   for (const Prim& p : table) {
     int32_t e = Lookup(p.s);
-    ASSERT_NE(e, Undefinedcs) << "primitive " << p.s << " (" << Pool(p.s) << ") not found";
+    ASSERT_NE(e, Undefinedcs) << "primitive " << p.s << " (" << Pooltext(p.s) << ") not found";
     entries.insert(e);
     if (p.s >= 256) {
-      EXPECT_EQ(Hashtext(e), p.s) << Pool(p.s) << " found under another string";
+      EXPECT_EQ(Hashtext(e), p.s) << Pooltext(p.s) << " found under another string";
     }
-    EXPECT_EQ(Eqtype(e), p.cmd) << Pool(p.s);
-    EXPECT_EQ(Equiv(e), p.chr) << Pool(p.s);
-    EXPECT_EQ(Eqlevel(e), Levelone) << Pool(p.s);
+    EXPECT_EQ(Eqtype(e), p.cmd) << Pooltext(p.s);
+    EXPECT_EQ(Equiv(e), p.chr) << Pooltext(p.s);
+    EXPECT_EQ(Eqlevel(e), Levelone) << Pooltext(p.s);
     std::string printed = Capture([&] { Printcmdchr(p.cmd, p.chr); });
     if (p.cmd == Cmdsetfont)
-      EXPECT_EQ(printed, Pool(1223) + Pool(798));  // the null font by its file name
+      EXPECT_EQ(printed, Pooltext(1223) + Pooltext(798));  // the null font by its file name
     else
-      EXPECT_EQ(printed, Esc(p.s)) << "command " << p.cmd << " modifier " << p.chr;
+      EXPECT_EQ(printed, Escaped(p.s)) << "command " << p.cmd << " modifier " << p.chr;
   }
   EXPECT_EQ(entries.size(), 325u);
   EXPECT_EQ(Cscount, 322);  // every name but the three one-character ones
@@ -190,7 +189,7 @@ TEST_F(Primitivestest, EveryPrimitiveIsFoundUnderItsNameAndPrintsItBack) {
 TEST_F(Primitivestest, PrimitiveNamesAreLetterNames) {
   for (const Prim& p : Primitivetable()) {
     if (p.s < 256) continue;
-    std::string name = Pool(p.s);
+    std::string name = Pooltext(p.s);
     EXPECT_GE(name.size(), 2u) << "pool string " << p.s;
     for (unsigned char c : name)
       EXPECT_EQ(Equiv(Catcodebase + c), 11) << "pool string " << p.s << " \"" << name << "\"";
@@ -206,7 +205,7 @@ TEST_F(Primitivestest, FrozenCopiesCarryTheNamesAndMeaningsOfTheirPrimitives) {
   for (const Frozen& f : frozen) {
     int32_t p = Lookup(f.s);
     EXPECT_EQ(Hashtext(f.entry), f.s);
-    EXPECT_EQ(Eqtb[f.entry].intval, Eqtb[p].intval) << "frozen copy of " << Pool(f.s);
+    EXPECT_EQ(Eqtb[f.entry].intval, Eqtb[p].intval) << "frozen copy of " << Pooltext(f.s);
   }
   EXPECT_EQ(Eqtype(Fontidbase), Cmdsetfont);
   EXPECT_EQ(Equiv(Fontidbase), Nullfont);
@@ -220,8 +219,8 @@ TEST_F(Primitivestest, FrozenCopiesCarryTheNamesAndMeaningsOfTheirPrimitives) {
     EXPECT_EQ(Equiv(e), Nulllist);
     EXPECT_EQ(Eqlevel(e), Levelone);
   }
-  EXPECT_EQ(Capture([] { Showeqtb(Frozenendv); }), Esc(898) + "=" + Pool(561));
-  EXPECT_EQ(Capture([] { Showeqtb(Frozenendtemplate); }), Esc(898) + "=" + Esc(1250) + ":");
+  EXPECT_EQ(Capture([] { Showeqtb(Frozenendv); }), Escaped(898) + "=" + Pooltext(561));
+  EXPECT_EQ(Capture([] { Showeqtb(Frozenendtemplate); }), Escaped(898) + "=" + Escaped(1250) + ":");
 
   // Set up at start: protection, end of write, no-expansion marker.
   EXPECT_EQ(Hashtext(Frozenprotection), 1187);
@@ -238,11 +237,11 @@ TEST_F(Primitivestest, RedefiningAPrimitiveLeavesItsFrozenCopy) {
   for (int32_t s : {533, 514, 874}) {
     int32_t p = Lookup(s);
     Eqdefine(p, Cmdletter, 'a');
-    EXPECT_EQ(Capture([&] { Showeqtb(p); }), Esc(s) + "=" + Pool(563) + "a");
+    EXPECT_EQ(Capture([&] { Showeqtb(p); }), Escaped(s) + "=" + Pooltext(563) + "a");
   }
-  EXPECT_EQ(Capture([] { Showeqtb(Frozenrelax); }), Esc(533) + "=" + Esc(533));
-  EXPECT_EQ(Capture([] { Showeqtb(Frozenendgroup); }), Esc(514) + "=" + Esc(514));
-  EXPECT_EQ(Capture([] { Showeqtb(Frozenright); }), Esc(874) + "=" + Esc(874));
+  EXPECT_EQ(Capture([] { Showeqtb(Frozenrelax); }), Escaped(533) + "=" + Escaped(533));
+  EXPECT_EQ(Capture([] { Showeqtb(Frozenendgroup); }), Escaped(514) + "=" + Escaped(514));
+  EXPECT_EQ(Capture([] { Showeqtb(Frozenright); }), Escaped(874) + "=" + Escaped(874));
   EXPECT_EQ(Equiv(Frozenright), 31);
 }
 

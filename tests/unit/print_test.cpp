@@ -15,16 +15,12 @@
 #include "harness.h"
 
 using namespace vok;
+using vokharness::Escaped;
 using vokharness::Pooltext;
 using vokharness::Repeat;
 
 namespace {
 
-std::string Esc(int32_t s) {
-  std::string r = "\\";
-  r += Pooltext(s);
-  return r;
-}
 
 class Printing : public vokharness::Enginetest {
  protected:
@@ -238,7 +234,7 @@ TEST_F(Printing, NamesOfControlSequences) {
   Parescapeprintchar() = '\\';
   Equiv(Catcodebase + 'a') = 11;
   Equiv(Catcodebase + '1') = 12;
-  std::string esc502 = Esc(502), esc503 = Esc(503), esc504 = Esc(504);
+  std::string esc502 = Escaped(502), esc503 = Escaped(503), esc504 = Escaped(504);
   EXPECT_EQ(Captured([] { Printcs(Activebase + 'A'); }), "A");
   EXPECT_EQ(Captured([] { Printcs(Singlebase + 'a'); }), "\\a ");
   EXPECT_EQ(Captured([] { Printcs(Singlebase + '1'); }), "\\1");
@@ -254,7 +250,7 @@ TEST_F(Printing, NamesOfControlSequences) {
   EXPECT_EQ(Captured([&] { Printcs(p); }), "\\hello ");
   EXPECT_EQ(Captured([&] { Sprintcs(p); }), "\\hello");
   Hashtext(p) = static_cast<Halfword>(Strptr + 10);
-  EXPECT_EQ(Captured([&] { Printcs(p); }), Esc(505));
+  EXPECT_EQ(Captured([&] { Printcs(p); }), Escaped(505));
   Hashtext(p) = keep;
 
   EXPECT_EQ(Captured([] { Sprintcs(Singlebase + 'a'); }), "\\a");
@@ -266,9 +262,9 @@ TEST_F(Printing, FileNamesAndSizes) {
   int32_t n = Makestr("story"), a = Makestr("dir/"), e = Makestr(".vok");
   EXPECT_EQ(Captured([&] { Printfilenam(n, a, e); }), "dir/story.vok");
   Parescapeprintchar() = '\\';
-  EXPECT_EQ(Captured([] { Printsize(0); }), Esc(410));
-  EXPECT_EQ(Captured([] { Printsize(16); }), Esc(411));
-  EXPECT_EQ(Captured([] { Printsize(32); }), Esc(412));
+  EXPECT_EQ(Captured([] { Printsize(0); }), Escaped(410));
+  EXPECT_EQ(Captured([] { Printsize(16); }), Escaped(411));
+  EXPECT_EQ(Captured([] { Printsize(32); }), Escaped(412));
 }
 
 TEST_F(Printing, OutputPassesTheCharacterTranslation) {
@@ -284,7 +280,7 @@ TEST_F(Printing, OutputPassesTheCharacterTranslation) {
 }
 
 TEST_F(Printing, WriteStreamsNeitherBreakNorCount) {
-  ASSERT_TRUE(platform::Openwrite(Writefile[3], "stream3.tex"));
+  ASSERT_TRUE(platform::Openwrite(Writefile[3], "stream3.txt"));
   Selector = 3;
   Printtext(Repeat('w', 100));
   Println();
@@ -294,7 +290,7 @@ TEST_F(Printing, WriteStreamsNeitherBreakNorCount) {
   EXPECT_EQ(Tally, 101);
   Selector = Selectortermonly;
   platform::Close(Writefile[3]);
-  EXPECT_EQ(Getfile("stream3.tex"), Repeat('w', 100) + "\n ");
+  EXPECT_EQ(Getfile("stream3.txt"), Repeat('w', 100) + "\n ");
 }
 
 TEST_F(Printing, PrintcurrentShowsTheUnfinishedString) {

@@ -28,6 +28,9 @@ extern int32_t Curalign;   // the alignment builder's current column record
 
 namespace {
 
+using vokharness::Escaped;
+using vokharness::Pooltext;
+
 using namespace vok;
 
 struct Tok {
@@ -39,11 +42,6 @@ std::ostream& operator<<(std::ostream& o, const Tok& t) {
   return o << "(" << t.cmd << "," << t.chr << "," << t.cs << ")";
 }
 
-std::string Pool(int32_t s) {
-  std::string r;
-  for (int32_t k = Strstart[s]; k < Strstart[s + 1]; ++k) r += static_cast<char>(Strpool[k]);
-  return r;
-}
 
 // The table index of a name, looked up without entering it.
 int32_t Lookup(const std::string& name) {
@@ -202,7 +200,7 @@ TEST_F(Scannertest, NamesAreEnteredOnlyByGettoken) {
   Gettoken();
   EXPECT_NE(Curcs, Undefinedcs);
   EXPECT_EQ(Cscount, before + 1);
-  EXPECT_EQ(Pool(Hashtext(Curcs)), "vokfreshname");
+  EXPECT_EQ(Pooltext(Hashtext(Curcs)), "vokfreshname");
   EXPECT_EQ(Curtok, Cstokenbase + Curcs);
   EXPECT_EQ(Curcmd, Cmdundefined);
   EXPECT_TRUE(Nonewcontrol);
@@ -246,7 +244,7 @@ TEST_F(Scannertest, AnInvalidCharacterIsReportedAndDropped) {
   EXPECT_EQ(Errorcount, errors + 1);
   EXPECT_TRUE(Deletionsall);
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find(Pool(262) + Pool(611) + "."), std::string::npos) << out;
+  EXPECT_NE(out.find(Pooltext(262) + Pooltext(611) + "."), std::string::npos) << out;
 }
 
 TEST_F(Scannertest, TokenListsDeliverStoredTokensAndArguments) {
@@ -348,7 +346,7 @@ TEST_F(Scannertest, AnOuterMacroInAnArgumentIsARunaway) {
   EXPECT_EQ(Info(Inputstack[Inputptr - 1].Start), Cstokenbase + outer);
   EXPECT_TRUE(Deletionsall);
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find(Pool(262) + Pool(603) + Pool(604) + Pool(610) + Pool(605) + "\\relax."),
+  EXPECT_NE(out.find(Pooltext(262) + Pooltext(603) + Pooltext(604) + Pooltext(610) + Pooltext(605) + "\\relax."),
             std::string::npos)
       << out;
 }
@@ -382,7 +380,7 @@ TEST_F(Scannertest, AnOuterMacroInADefinitionOrPreambleGetsItsClosingTokens) {
     EXPECT_EQ(got, c.inserted) << c.status;
     EXPECT_EQ(Curinput.Index, Tokinserted);
     EXPECT_EQ(Alignstate, c.alignstate);
-    EXPECT_NE(Terminaltext().find(Pool(603) + Pool(604) + Pool(c.what) + Pool(605)),
+    EXPECT_NE(Terminaltext().find(Pooltext(603) + Pooltext(604) + Pooltext(c.what) + Pooltext(605)),
               std::string::npos)
         << c.status << ": " << Terminaltext();
     Endtokenlist();
@@ -402,8 +400,8 @@ TEST_F(Scannertest, AnOuterMacroInSkippedTextClosesTheConditional) {
   EXPECT_EQ(Info(Curinput.Start), Tokencondend);
   EXPECT_EQ(Info(Inputstack[Inputptr - 1].Start), Cstokenbase + outer);
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find(Pool(262) + Pool(596)), std::string::npos) << out;
-  EXPECT_NE(out.find(Pool(597) + "42."), std::string::npos) << out;
+  EXPECT_NE(out.find(Pooltext(262) + Pooltext(596)), std::string::npos) << out;
+  EXPECT_NE(out.find(Pooltext(597) + "42."), std::string::npos) << out;
   // Read on: the frozen conditional end, then the macro itself.
   Scannerstatu = Scannernormal;
   Getnext();
@@ -468,7 +466,7 @@ TEST_F(Filescantest, AFileEndingInSkippedTextClosesTheConditional) {
   EXPECT_EQ(History, Historyerror);
   const std::string out = Terminaltext();
   EXPECT_NE(out.find(")"), std::string::npos);
-  EXPECT_NE(out.find(Pool(262) + Pool(596)), std::string::npos) << out;
+  EXPECT_NE(out.find(Pooltext(262) + Pooltext(596)), std::string::npos) << out;
   Scannerstatu = Scannernormal;
 }
 
@@ -480,8 +478,8 @@ TEST_F(Filescantest, PausingLetsTheUserReplaceALine) {
   // The first line was replaced by "xy"; the empty answer keeps "cd".
   EXPECT_EQ(Readall(), std::vector<Tok>({L('x'), L('y'), SP, L('c'), L('d'), SP}));
   const std::string out = Terminaltext();
-  EXPECT_NE(out.find("ab" + Pool(616)), std::string::npos) << out;
-  EXPECT_NE(out.find("cd" + Pool(616)), std::string::npos) << out;
+  EXPECT_NE(out.find("ab" + Pooltext(616)), std::string::npos) << out;
+  EXPECT_NE(out.find("cd" + Pooltext(616)), std::string::npos) << out;
 }
 
 TEST_F(Scannertest, TheTerminalAtTheBottomIsAskedForMoreInput) {
@@ -494,7 +492,7 @@ TEST_F(Scannertest, TheTerminalAtTheBottomIsAskedForMoreInput) {
   Getnext();
   EXPECT_EQ(Tok({Curcmd, Curchr, Curcs}), L('h'));
   // The previous line was empty: the hint, then the prompt.
-  EXPECT_EQ(Terminaltext(), Pool(614) + "\n*");
+  EXPECT_EQ(Terminaltext(), Pooltext(614) + "\n*");
   Getnext();
   Getnext();
   EXPECT_EQ(Tok({Curcmd, Curchr, Curcs}), SP);
@@ -502,7 +500,7 @@ TEST_F(Scannertest, TheTerminalAtTheBottomIsAskedForMoreInput) {
   Interaction = Interactionnonstop;
   EXPECT_THROW(Getnext(), Jumpoutsignal);
   EXPECT_EQ(History, Historyfatal);
-  EXPECT_NE(Logtext().find(Pool(615)), std::string::npos) << Logtext();
+  EXPECT_NE(Logtext().find(Pooltext(615)), std::string::npos) << Logtext();
 }
 
 TEST_F(Scannertest, AnInsertedTerminalLineEndsWithoutAPrompt) {
@@ -519,7 +517,7 @@ TEST_F(Scannertest, AnInsertedTerminalLineEndsWithoutAPrompt) {
   Getnext();  // the inserted line ends, then the bottom asks for a line
   EXPECT_EQ(Inputptr, 0);
   EXPECT_EQ(Curchr, 'z');
-  EXPECT_EQ(Terminaltext(), Pool(614) + "\n*");
+  EXPECT_EQ(Terminaltext(), Pooltext(614) + "\n*");
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST_F(Toklisttest, TheJobNameBeforeAnyFileOpensTheLog) {
 
 TEST_F(Toklisttest, ReadStreamsDeliverBalancedLinesThenTheTerminal) {
   Parlinetermchar() = 13;   // a line end is a space, an empty line a paragraph end
-  Openstream(2, "r.tex", "a{b\nc}d\n\ne f\n");
+  Openstream(2, "r.txt", "a{b\nc}d\n\ne f\n");
   EXPECT_EQ(Read(2), (Toks{E, L('a'), LB, L('b'), SP, L('c'), RB, L('d'), SP}));
   EXPECT_EQ(Readopen[2], Readnormal);
   EXPECT_EQ(Read(2), (Toks{E, Partoken}));
@@ -297,13 +297,13 @@ TEST_F(Toklisttest, ReadStreamsDeliverBalancedLinesThenTheTerminal) {
 
 TEST_F(Toklisttest, AnUnmatchedRightBraceEndsTheLineAndAnOpenBraceTheFile) {
   Parlinetermchar() = 13;
-  Openstream(4, "s.tex", "a}b c\nnext\n");
+  Openstream(4, "s.txt", "a}b c\nnext\n");
   EXPECT_EQ(Read(4), (Toks{E, L('a')}));
   EXPECT_EQ(Alignstate, 1000000);
   EXPECT_EQ(Read(4), (Toks{E, L('n'), L('e'), L('x'), L('t'), SP}));
   EXPECT_EQ(Errorcount, 0);
 
-  Openstream(5, "t.tex", "a{b\n");
+  Openstream(5, "t.txt", "a{b\n");
   EXPECT_EQ(Read(5), (Toks{E, L('a'), LB, L('b'), SP, Partoken}));
   EXPECT_TRUE(Printed(Pooltext(752)));
   EXPECT_EQ(Errorcount, 1);
