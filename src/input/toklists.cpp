@@ -180,7 +180,7 @@ int32_t Scantoks(bool macrodef, bool xpand) {
       if (Curcmd == Cmdparamchar) {
         const int32_t s = Matchtokenbase + Curchr;
         Gettoken();
-        if (Curcmd == Cmdleftbrace) {  // "#{": the brace ends the text and the body
+        if (Curtok < Leftbracelimit) {  // "#{": the brace ends the text and the body
           hashbrace = Curtok;
           Storetoken(p, Curtok);
           Storetoken(p, Endmatchtoken);

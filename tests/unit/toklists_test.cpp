@@ -17,6 +17,7 @@
 #include "input/expand.h"
 #include "input/filenames.h"
 #include "input/inputstack.h"
+#include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
 #include "input/toklists.h"
@@ -128,12 +129,16 @@ TEST_F(Toklisttest, DefinitionsStoreMatchTokensAndParameterReferences) {
     int32_t errors;
     int32_t message;
   };
+  Eqdefine(exptest::Cs("bgroup"), Cmdleftbrace, '{');
   const Case cases[] = {
       {"#1#2{a#1b#2}", {M, M, E, L('a'), R(1), L('b'), R(2)}, 0, 0},
       {"x.{y}", {L('x'), O('.'), E, L('y')}, 0, 0},
       {"#1{x##y}", {M, E, L('x'), P, L('y')}, 0, 0},
       // The brace after the last parameter character ends the text and the body.
       {"a#1#{b}", {L('a'), M, LB, E, L('b'), LB}, 0, 0},
+      // Only a brace character ends it so: a control sequence meaning a left
+      // brace is an out-of-sequence parameter number, then a delimiter.
+      {"#\\bgroup{}", {M, Cstok("bgroup"), E}, 1, 744},
       // Out of sequence: numbered in order anyway, the digit read again as a delimiter.
       {"#2{}", {M, O('2'), E}, 1, 744},
       // A tenth parameter: its character is dropped, the token after it kept.
