@@ -39,45 +39,13 @@ namespace {
 // Start-up up to the main loop; false for the early failures, which go
 // straight to the final exit.
 bool Startup() {
-  History = Historyfatal;
-  Initialize();
-  if (!Getstringsst()) return false;
-  Initprim();
-  Initstrptr = Strptr;
-  Initpoolptr = Poolptr;
-  Fixdateandti();
-
-  Selector = Selectortermonly;
-  Tally = 0;
-  Termoffset = 0;
-  Fileoffset = 0;
+  if (!Buildtables()) return false;
+  Resetoutput();
   platform::Writetext(platform::Terminalout(), "This is Vok-Lum");  // not counted in Termoffset
   Slowprint(Formatident);
   Println();
-
-  Jobname = 0;
-  Nameinprogre = false;
-  Logopened = false;
-  Outputfilena = 0;
-  Inputptr = 0;
-  Maxinstack = 0;
-  Inopen = 0;
-  Openparens = 0;
-  Maxbufstack = 0;
-  Paramptr = 0;
-  Maxparamstac = 0;
-
-  for (int32_t k = Buffercapacity; k >= 1; --k) Buffer[k] = 0;
-  Scannerstatu = Scannernormal;
-  Warningindex = 0;
-  First = 1;
-  State() = Statenewline;
-  Index() = 0;
-  Start() = 1;
-  Name() = 0;  // the terminal
-  Line = 0;
-  Forceeof = false;
-  Alignstate = 1000000;
+  Resetjob();
+  Resetinput();
 
   if (!Initterminal()) return false;
   Limit() = static_cast<uint16_t>(Last);
@@ -94,11 +62,7 @@ bool Startup() {
     while (Loc() < Limit() && Buffer[Loc()] == ' ') ++Loc();
   }
 
-  int32_t e = Parlinetermchar();
-  if (e >= 0 && e <= 255)
-    Buffer[Limit()] = e;
-  else
-    --Limit();  // the line ends with its last typed character
+  Endfirstline();
   Fixdateandti();
   Magicoffset = Strstart[889] - 144;  // the inter-atom spacing table
   Selector = Interaction == Interactionbatch ? Selectornoprint : Selectortermonly;
@@ -180,6 +144,60 @@ void Writestatistics() {
 }
 
 }  // namespace
+
+bool Buildtables() {
+  History = Historyfatal;  // every failure before the job proper ends with status 3
+  Initialize();
+  if (!Getstringsst()) return false;
+  Initprim();
+  Initstrptr = Strptr;  // everything made so far is permanent
+  Initpoolptr = Poolptr;
+  Fixdateandti();
+  return true;
+}
+
+void Resetoutput() {
+  Selector = Selectortermonly;
+  Tally = 0;
+  Termoffset = 0;
+  Fileoffset = 0;
+}
+
+void Resetjob() {
+  Jobname = 0;
+  Nameinprogre = false;
+  Logopened = false;
+  Outputfilena = 0;
+  Inputptr = 0;
+  Maxinstack = 0;
+  Inopen = 0;
+  Openparens = 0;
+  Maxbufstack = 0;
+  Paramptr = 0;
+  Maxparamstac = 0;
+}
+
+void Resetinput() {
+  for (int32_t k = Buffercapacity; k >= 1; --k) Buffer[k] = 0;  // Buffer[0] keeps its value
+  Scannerstatu = Scannernormal;
+  Warningindex = 0;
+  First = 1;
+  State() = Statenewline;
+  Index() = 0;
+  Start() = 1;
+  Name() = 0;  // the terminal
+  Line = 0;
+  Forceeof = false;
+  Alignstate = 1000000;
+}
+
+void Endfirstline() {
+  int32_t e = Parlinetermchar();
+  if (e >= 0 && e <= 255)
+    Buffer[Limit()] = e;
+  else
+    --Limit();  // the line ends with its last typed character
+}
 
 void Finalcleanup() {
   int32_t c = Curchr;  // the stop command's modifier; the steps below change Curchr

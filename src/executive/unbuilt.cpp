@@ -26,6 +26,7 @@
 #include "input/expand.h"
 #include "input/inputstack.h"
 #include "input/scanner.h"
+#include "input/scanning.h"
 
 #define VOK_WEAK __attribute__((weak))
 
@@ -39,13 +40,23 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Boxes. The box-making command (or rule) that follows is reported and
-// dropped; anything else is read again.
-VOK_WEAK void Scanbox(int32_t) {
+// Boxes. The box-making command that follows (or, for leaders, the rule
+// with its dimensions) is reported and dropped; anything else is the
+// missing-box error of the real routine, and is read again.
+VOK_WEAK void Scanbox(int32_t c) {
   do Getxtoken();
   while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
-  if (Curcmd != Cmdmakebox && Curcmd != Cmdhlistrule && Curcmd != Cmdvlistrule) Backinput();
-  Unbuiltcommand();
+  if (Curcmd == Cmdmakebox) {
+    Beginbox(c);
+  } else if (c >= Leaderflag && (Curcmd == Cmdhlistrule || Curcmd == Cmdvlistrule)) {
+    Unbuiltcommand();
+    Freenode(Scanrulespec(), Rulenodesize);
+  } else {
+    Printnl(262);
+    Print(1073);  // A box was expected here
+    Help(1074, 1075, 1076);
+    Backerror();
+  }
 }
 VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
 

@@ -257,6 +257,7 @@ void Showcontext() {
   for (;;) {
     Curinput = Inputstack[Baseptr];
     if (Curinput.State != Statetokenlist && (Curinput.Name > 17 || Baseptr == 0)) bottom = true;
+    else if (Baseptr == 0) break;  // start-up: no input level is set up yet, nothing to show
     if (Baseptr == Inputptr || bottom || nn < Parerrorcontextlevels()) {
       // A fully read backed-up list is shown only when it is the innermost level.
       if (Baseptr == Inputptr || Curinput.State != Statetokenlist ||

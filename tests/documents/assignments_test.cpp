@@ -227,4 +227,18 @@ TEST(Assignmenterrors, TheHelpAnswerShowsTheHelpInErrorStop) {
   EXPECT_EQ(Count(r.terminal, "? "), 4u);
 }
 
+// A box assignment that finds no box reports it and reads the token again;
+// the document goes on.
+TEST(Assignmenterrors, ABoxAssignmentWithoutABox) {
+  Docresult r = Typeset(Codes + R"(\scrollmode
+\setbox1=\count1=3 \message{[\the\count1]}
+\end
+)");
+  EXPECT_EQ(r.status, 2) << r.terminal;
+  EXPECT_TRUE(Has(r.log, "! " + Poolstring(1073) + ".\n<to be read again> \n")) << r.log;
+  EXPECT_TRUE(Has(r.log, Poolstring(1074) + "\n" + Poolstring(1075) + "\n" + Poolstring(1076) + "\n"));
+  EXPECT_TRUE(Has(r.log, "[3]")) << r.log;
+  EXPECT_EQ(Count(r.log, "\n! "), 1u) << r.log;
+}
+
 }  // namespace

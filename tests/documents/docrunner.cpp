@@ -36,6 +36,8 @@ void Writewhole(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+std::string Readfile(const std::string& path) { return Readwhole(path); }
+
 std::string Realpool() { return Readwhole(fs::path(VOK_SOURCE_DIR) / "Vokformats" / "vok.pool"); }
 
 Docresult Rundocument(const Docoptions& options) {

@@ -43,5 +43,7 @@ Docresult Rundocument(const Docoptions& options);
 
 // The real pool file of the source tree, for building broken variants.
 std::string Realpool();
+// The bytes of a file (empty when it cannot be read), e.g. a compiled fixture font.
+std::string Readfile(const std::string& path);
 
 }  // namespace vokdoc

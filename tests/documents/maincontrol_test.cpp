@@ -116,4 +116,32 @@ TEST(Dispatch, CommandTraceInTheLog) {
   EXPECT_EQ(got, want) << r.log;
 }
 
+// Tokens saved for after a group come back right after it, in the order in
+// which they were saved; outside every group such a token is dropped.
+TEST(Dispatch, TokensSavedForAfterTheGroupComeBackInOrder) {
+  Docresult r = Runline(
+      "\\catcode`\\{=1 \\catcode`\\}=2 \\def\\a{\\message{a}}\\def\\b{\\message{b}}"
+      "{\\aftergroup\\a\\aftergroup\\b\\message{in}}\\message{out}"
+      "\\begingroup\\aftergroup\\b\\endgroup\\aftergroup\\a\\message{end}\\end");
+  EXPECT_EQ(r.status, 0) << r.terminal;
+  EXPECT_NE(r.log.find("(t.vok in a b out b end )"), std::string::npos) << r.log;
+}
+
+// With material on the list the stop command appends the forcing items,
+// runs the page builder and is read again; then nothing is left and the
+// job ends.
+TEST(Dispatch, TheStopCommandWithMaterialLeftIsReadAgain) {
+  Docresult r = Runline("\\tracingcommands=1 \\hrule\\end");
+  EXPECT_EQ(r.status, 1) << r.terminal;  // the trace went to the log only
+  std::vector<std::string> got;
+  for (const std::string& l : Lines(r.log))
+    if (!l.empty() && l[0] == '{') got.push_back(l);
+  const std::vector<std::string> want = {
+      std::string(1, '{').append(Verticalmode()).append(Poolstring(566)).append("\\hrule}"),
+      "{\\end}",
+      "{\\end}",
+  };
+  EXPECT_EQ(got, want) << r.log;
+}
+
 }  // namespace

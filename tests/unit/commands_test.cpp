@@ -230,14 +230,14 @@ TEST_F(Commandstest, TraceNamesTheModeOnlyWhenItChanged) {
   Curcmd = Cmdletter;
   Curchr = 'q';
   Showcurcmdch();
-  EXPECT_EQ(Terminaltext(), "{" + Pooltext(353) + Pooltext(359) + Pooltext(566) + Escaped(533) + "}\n" +
-                                "{" + Pooltext(563) + "q}\n");
+  EXPECT_EQ(Terminaltext(), std::string("{") + Pooltext(353) + Pooltext(359) + Pooltext(566) + Escaped(533) + "}\n" +
+                                std::string("{") + Pooltext(563) + "q}\n");
   EXPECT_EQ(Shownmode, Modevertical);
 
   Clearterminal();
   Mode() = -Modehorizontal;
   Showcurcmdch();
-  EXPECT_EQ(Terminaltext(), "{" + Pooltext(358) + Pooltext(359) + Pooltext(566) + Pooltext(563) + "q}\n");
+  EXPECT_EQ(Terminaltext(), std::string("{") + Pooltext(358) + Pooltext(359) + Pooltext(566) + Pooltext(563) + "q}\n");
   EXPECT_EQ(Shownmode, -Modehorizontal);
   Mode() = Modevertical;
 }

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "executive/programbody.h"
 #include "foundation/errors.h"
 #include "foundation/fileio.h"
 #include "foundation/print.h"
 #include "foundation/strings.h"
+#include "input/eqtb.h"
 #include "input/inputstack.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -179,6 +181,26 @@ TEST_F(Lineinput, ArgumentsNeedNoPrompt) {
   ASSERT_TRUE(Initterminal());
   EXPECT_EQ(Line(), "x");
   EXPECT_EQ(Terminaltext(), "");
+}
+
+TEST_F(Lineinput, TheFirstLineEndsWithTheEndOfLineCharacterOnlyInTheCharacterRange) {
+  struct Case {
+    int32_t e;
+    int32_t limit;  // for the line "ab" read at 1
+    int32_t last;   // the character at Limit
+  } cases[] = {{13, 3, 13}, {0, 3, 0}, {255, 3, 255}, {-1, 2, 'b'}, {256, 2, 'b'}};
+  for (const Case& c : cases) {
+    First = 1;
+    Setargs({"vok", "ab"});
+    ASSERT_TRUE(Initterminal());
+    Limit() = static_cast<uint16_t>(Last);
+    First = Last + 1;
+    Parlinetermchar() = c.e;
+    Endfirstline();
+    EXPECT_EQ(Limit(), c.limit) << c.e;
+    EXPECT_EQ(Buffer[Limit()], c.last) << c.e;
+    EXPECT_EQ(First, 4) << c.e;  // the next line goes behind the typed characters either way
+  }
 }
 
 TEST_F(Lineinput, TerminputEchoesToTheLogOnly) {

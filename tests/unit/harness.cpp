@@ -10,16 +10,12 @@
 
 #include <unistd.h>
 
-#include "executive/primitives.h"
-#include "foundation/errors.h"
+#include "executive/programbody.h"
 #include "foundation/fileio.h"
-#include "foundation/initialize.h"
 #include "foundation/print.h"
 #include "foundation/strings.h"
-#include "input/eqtb.h"
 #include "input/filenames.h"
 #include "input/inputstack.h"
-#include "input/scanner.h"
 #include "platform/platform.h"
 
 namespace vokharness {
@@ -68,41 +64,15 @@ std::string Wrap79(const std::string& text) {
 
 void Startengine() {
   using namespace vok;
-  History = Historyfatal;
-  Initialize();
-  ASSERT_TRUE(Getstringsst()) << "the string pool did not load";
-  Initprim();
-  Initstrptr = Strptr;
-  Initpoolptr = Poolptr;
-  Fixdateandti();
-  Selector = Selectortermonly;
-  Tally = 0;
-  Termoffset = 0;
-  Fileoffset = 0;
-  Jobname = 0;
-  Nameinprogre = false;
-  Logopened = false;
-  Inputptr = 0;
-  Maxinstack = 0;
-  Inopen = 0;
-  Openparens = 0;
-  Maxbufstack = 0;
-  Paramptr = 0;
-  Maxparamstac = 0;
-  for (int32_t k = Buffercapacity; k >= 1; --k) Buffer[k] = 0;
-  Scannerstatu = 0;
-  Warningindex = 0;
-  First = 1;
+  ASSERT_TRUE(Buildtables()) << "the string pool did not load";
+  Resetoutput();
+  Resetjob();
+  Resetinput();
+  // No first line yet: an empty one at First, so that the scanner asks
+  // for more before it reads anything.
   Last = 1;
-  State() = Statenewline;
-  Index() = 0;
-  Start() = 1;
   Loc() = 1;
   Limit() = 0;
-  Name() = 0;
-  Line = 0;
-  Forceeof = false;
-  Alignstate = 1000000;
 }
 
 void Setterminalline(const std::string& text) {
@@ -112,11 +82,7 @@ void Setterminalline(const std::string& text) {
   Loc() = static_cast<uint16_t>(First);
   Limit() = static_cast<uint16_t>(Last);
   First = Last + 1;
-  int32_t e = Parlinetermchar();
-  if (e >= 0 && e <= 255)
-    Buffer[Limit()] = e;
-  else
-    --Limit();
+  Endfirstline();
 }
 
 void Enginetest::SetUp() {

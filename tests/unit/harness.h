@@ -26,15 +26,14 @@
 namespace vokharness {
 
 // The start-up of the program body up to the first line, without the banner:
-// Initialize, Getstringsst, Initprim, Initstrptr/Initpoolptr, Fixdateandti,
-// Selector 17 with Tally and both offsets 0, no job name and no log, an empty
-// input stack with the terminal level (state new line, start 1), First 1,
-// Line 0, Alignstate 1000000. Fails the test when the pool cannot be loaded.
+// the program body's own steps (Buildtables, Resetoutput, Resetjob,
+// Resetinput), then an empty line at First (Last 1, Loc 1, Limit 0). Fails
+// the test when the pool cannot be loaded.
 void Startengine();
 
 // Put a line into Buffer as the first line is put there by the program body:
-// at First, Loc at its start, Limit at its end-of-line character (when
-// Parlinetermchar lies in 0..255), First behind it.
+// at First, Loc at its start, First behind it, and Limit at its end-of-line
+// character as Endfirstline leaves it.
 void Setterminalline(const std::string& text);
 
 // The characters of pool string s, as stored (internal codes as bytes).

@@ -418,6 +418,29 @@ TEST_F(Maincontroltest, ExplicitSpaceAndTheInterwordGlueParameter) {
   EXPECT_EQ(Fontglue[f2], Nullpointer);
 }
 
+// Assigning a space parameter of the font gives up its cached glue: the
+// spaces before keep the old spec, the spaces after share a new one made
+// from the new value.
+TEST_F(Maincontroltest, ChangingTheSpaceParametersRenewsTheCachedGlue) {
+  const int32_t f = Useroman();
+  Eqtype(Singlebase + 'F') = Cmdsetfont;
+  Equiv(Singlebase + 'F') = static_cast<Halfword>(f);
+  Starthorizontal();
+  Runword("a a\\fontdimen3\\F=2pt a a");
+  EXPECT_EQ(Listtext(), "a g a a g a");
+  const std::vector<int32_t> g = Gluenodes();
+  ASSERT_EQ(g.size(), 2u);
+  const int32_t before = Gluespecptr(g[0]);
+  const int32_t after = Gluespecptr(g[1]);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(Fontglue[f], after);
+  EXPECT_EQ(Specrefcount(before), 0);  // the node is its only owner now
+  EXPECT_EQ(Stretch(before), 171 * Unit);
+  EXPECT_EQ(Width(after), 341 * Unit);
+  EXPECT_EQ(Stretch(after), 2 * 65536);
+  EXPECT_EQ(Shrink(after), 114 * Unit);
+}
+
 // Programs too long for the remainder byte of their character start with a
 // redirection; the loop follows it to the right kerns.
 TEST_F(Maincontroltest, RedirectedProgramsAreFollowed) {
