@@ -116,9 +116,11 @@ VOK_WEAK void Fixlanguage() {}
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
-// Nothing builds pages yet: the contributions are discarded, so that the
-// stop command finds nothing left.
+// Nothing builds pages yet: the contributions are discarded as if shipped
+// out (so no dead cycles remain), and the stop command finds nothing left.
 VOK_WEAK void Buildpage() {
+  if (Link(Contributionhead) == Nullpointer) return;
+  Deadcycles = 0;  // the discarded material stands for a page shipped out
   Flushnodelis(Link(Contributionhead));
   Link(Contributionhead) = Nullpointer;
   if (Nestptr == 0)

@@ -94,7 +94,7 @@ int32_t Xnoverd(int32_t x, int32_t n, int32_t d) {
     return static_cast<int32_t>(u);
   }
   Remainder = -static_cast<int32_t>(v % d);
-  return -static_cast<int32_t>(u);
+  return static_cast<int32_t>(-u);  // negated before narrowing: the marker may be 2^31
 }
 
 // About 100 (t/s)^3, capped at 10000: r approximates 297 t / s (297^3 is

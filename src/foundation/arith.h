@@ -20,4 +20,8 @@ int32_t Xovern(int32_t x, int32_t n);
 int32_t Xnoverd(int32_t x, int32_t n, int32_t d);
 int32_t Badness(int32_t t, int32_t s);
 
+// -x in 32-bit two's complement. Sums of registers wrap round, so a value
+// may be -2^31, whose negation wraps to itself.
+inline int32_t Wrappingneg(int32_t x) { return static_cast<int32_t>(0u - static_cast<uint32_t>(x)); }
+
 }  // namespace vok

@@ -228,9 +228,9 @@ void Conditional() {
       while (n != 0) {
         Passtext();
         if (Condptr == mine) {
-          if (Curchr == Limitor)
-            --n;
-          else
+          if (Curchr == Limitor) {
+            if (n > 0) --n;  // a negative n never reaches 0: no alternative is read
+          } else
             goto commonending;
         } else if (Curchr == Limitend) {
           Popcondition();

@@ -35,6 +35,13 @@ uint16_t Pstack[Pstacksize];
 
 namespace {
 
+// Expansions in progress, one inside another: a name being built, a number
+// being read or a condition being tested may meet a macro that starts the
+// same again, and each such level holds a call frame of the engine. Each
+// waiting expansion holds on to an input context, so their nesting is
+// bounded by the input stack's capacity, with the same report.
+int32_t Expanddepth = 0;
+
 // A match token or the end of the parameter text: a delimiter is complete.
 inline bool Ismatchorend(int32_t t) { return t >= Matchtokenbase && t <= Endmatchtoken; }
 
@@ -130,6 +137,7 @@ void Expand() {
   const int32_t radixbackup = Radix;
   const int32_t cobackup = Curorder;
   const int32_t backupbackup = Link(Keywordbackuphead);
+  if (++Expanddepth > Inputstackcapacity) Overflow(591, Inputstackcapacity);  // input stack size
 
   if (Curcmd < Cmdcall) {
     if (Parcommandtrace() > 1) Showcurcmdch();
@@ -215,6 +223,7 @@ void Expand() {
     Backinput();
   }
 
+  --Expanddepth;
   Curval = cvbackup;
   Curvallevel = cvlbackup;
   Radix = radixbackup;

@@ -207,14 +207,14 @@ void Scansomethin(int32_t level, bool negative) {
   if (Curvallevel == Vallevelglue || Curvallevel == Vallevelmuglue) {
     if (negative) {
       Curval = Newspec(Curval);
-      Width(Curval) = -Width(Curval);
-      Stretch(Curval) = -Stretch(Curval);
-      Shrink(Curval) = -Shrink(Curval);
+      Width(Curval) = Wrappingneg(Width(Curval));
+      Stretch(Curval) = Wrappingneg(Stretch(Curval));
+      Shrink(Curval) = Wrappingneg(Shrink(Curval));
     } else {
       ++Specrefcount(Curval);
     }
   } else if (negative && Curvallevel <= Valleveldimen) {
-    Curval = -Curval;
+    Curval = Wrappingneg(Curval);
   }
 }
 

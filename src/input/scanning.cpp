@@ -242,7 +242,7 @@ void Scanint() {
       Backinput();
     }
   }
-  if (negative) Curval = -Curval;
+  if (negative) Curval = Wrappingneg(Curval);
 }
 
 void Scaneightbit() { Scanranged(255, 685, 686, 687); }
@@ -302,7 +302,9 @@ void Scandimen(bool mu, bool inf, bool shortcut) {
   }
   if (Curval < 0) {  // then f = 0
     negative = !negative;
-    Curval = -Curval;
+    // -2^31 (a wrapped sum in a register) has no positive twin: the largest
+    // integer stands for it, which every unit but a zero one makes too large.
+    Curval = Curval == -Infinity - 1 ? Infinity : -Curval;
   }
 
   if (inf && Scankeyword(Kwfil)) {

@@ -5,55 +5,19 @@
 // and recovery.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "docrunner.h"
 
-using vokdoc::Docoptions;
-using vokdoc::Docresult;
-using vokdoc::Rundocument;
+using namespace vokdoc;
 
 namespace {
-
-// Category codes every test document sets first.
-const std::string Codes = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 ";
-
-// The text of pool string n (n >= 256) of the real pool file.
-std::string Poolstring(int n) {
-  std::istringstream in(vokdoc::Realpool());
-  std::string l;
-  for (int k = 256; std::getline(in, l); ++k)
-    if (k == n) return l.substr(2);
-  return "";
-}
-
-std::string Readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the document "doc.vok" with the given standard input; the fixture
 // font roman is in the default font area.
 Docresult Typeset(const std::string& text, const std::string& input = "") {
-  Docoptions o;
-  o.args = {"doc"};
-  o.files["doc.vok"] = text;
-  o.files["Vokfonts/roman.zol"] = Readfile(std::string(VOK_FONT_DIR) + "/roman.zol");
-  o.input = input;
-  return Rundocument(o);
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
-  return n;
+  return vokdoc::Rundoc(text, input,
+                        {{"Vokfonts/roman.zol", vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol")}});
 }
 
 TEST(Assignments, MacrosWithEveryFormOfParameterText) {

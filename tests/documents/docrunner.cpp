@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -15,26 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../shared/filetext.h"
+
 namespace vokdoc {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Readwhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Writewhole(const fs::path& path, const std::string& text) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-}  // namespace
+using voktest::Readwhole;
+using voktest::Writewhole;
 
 std::string Readfile(const std::string& path) { return Readwhole(path); }
 
@@ -120,6 +107,44 @@ Docresult Rundocument(const Docoptions& options) {
   fs::remove_all(dir, ec);
   fs::remove_all(side, ec);
   return result;
+}
+
+Docresult Rundoc(const std::string& text, const std::string& input,
+                 const std::map<std::string, std::string>& files, const std::string& name) {
+  Docoptions o;
+  o.args = {name};
+  o.files = files;
+  o.files[name + ".vok"] = text;
+  o.input = input;
+  return Rundocument(o);
+}
+
+std::vector<std::string> Poollines() { return Lines(Realpool()); }
+
+std::string Poolstring(int n) {
+  const std::vector<std::string> lines = Poollines();
+  if (n < 256 || static_cast<std::size_t>(n - 256) >= lines.size()) return "";
+  return lines[static_cast<std::size_t>(n - 256)].substr(2);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) v.push_back(l);
+  return v;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
+  return n;
+}
+
+bool Endswith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace vokdoc

@@ -11,7 +11,12 @@
 //   EXPECT_EQ(r.status, 0);
 //   r.terminal  // all of standard output; r.log: the .log file's text
 //   r.files["story.dvi"]  // every file the directory holds afterwards
+//
+// Rundoc is the short form for the usual case (one document doc.vok), and
+// the text helpers below (pool strings, lines, Has, Count) are shared by the
+// document tests, which bring them in with `using namespace vokdoc;`.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,5 +50,28 @@ Docresult Rundocument(const Docoptions& options);
 std::string Realpool();
 // The bytes of a file (empty when it cannot be read), e.g. a compiled fixture font.
 std::string Readfile(const std::string& path);
+
+// Runs the document name.vok holding text in a fresh directory, with this
+// standard input and these further files (relative name -> contents).
+Docresult Rundoc(const std::string& text, const std::string& input = "",
+                 const std::map<std::string, std::string>& files = {}, const std::string& name = "doc");
+
+// Category codes a test document without a format sets first: braces and
+// the parameter character.
+inline const std::string Codes = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 ";
+
+// The lines of the real pool file: string 256 first, the check line last.
+std::vector<std::string> Poollines();
+// The text of pool string n (n >= 256) of the real pool file ("" when there is none).
+std::string Poolstring(int n);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// Does part occur in text?
+bool Has(const std::string& text, const std::string& part);
+// How often part occurs in text (occurrences may overlap).
+std::size_t Count(const std::string& text, const std::string& part);
+// Does s end with tail?
+bool Endswith(const std::string& s, const std::string& tail);
 
 }  // namespace vokdoc

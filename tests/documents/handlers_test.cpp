@@ -6,38 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "docrunner.h"
 
-using vokdoc::Docoptions;
-using vokdoc::Docresult;
-using vokdoc::Rundocument;
+using namespace vokdoc;
 
 namespace {
-
-// Text of pool string n (n >= 256) of the real pool file.
-std::string Poolstring(int n) {
-  std::istringstream in(vokdoc::Realpool());
-  std::string l;
-  for (int k = 256; std::getline(in, l); ++k)
-    if (k == n) return l.substr(2);
-  return "";
-}
-
-bool Endswith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Runs doc.vok with the given text; the terminal gives nothing.
-Docresult Rundoc(const std::string& text) {
-  Docoptions o;
-  o.args = {"doc"};
-  o.files["doc.vok"] = text;
-  return Rundocument(o);
-}
 
 // Without a format only the escape character has its category: the braces
 // get theirs first.

@@ -4,34 +4,14 @@
 // command trace reaches the log.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "docrunner.h"
 
-using vokdoc::Docoptions;
-using vokdoc::Docresult;
-using vokdoc::Rundocument;
+using namespace vokdoc;
 
 namespace {
-
-// Text of pool string n (n >= 256) of the real pool file.
-std::string Poolstring(int n) {
-  std::istringstream in(vokdoc::Realpool());
-  std::string l;
-  for (int k = 256; std::getline(in, l); ++k)
-    if (k == n) return l.substr(2);
-  return "";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) v.push_back(l);
-  return v;
-}
 
 // Does the text have this line, once the breaks at column 79 are undone?
 bool Hasline(const std::string& text, const std::string& line) {
@@ -46,11 +26,7 @@ bool Hasline(const std::string& text, const std::string& line) {
 // Runs the one-line document t.vok; every error dialogue is answered with
 // an empty line (go on).
 Docresult Runline(const std::string& line) {
-  Docoptions o;
-  o.args = {"t"};
-  o.files["t.vok"] = line + "\n";
-  o.input = std::string(20, '\n');
-  return Rundocument(o);
+  return vokdoc::Rundoc(line + "\n", std::string(20, '\n'), {}, "t");
 }
 
 std::string Verticalmode() { return Poolstring(353) + Poolstring(359); }

@@ -4,43 +4,20 @@
 // standard input.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "docrunner.h"
 
-using vokdoc::Docoptions;
-using vokdoc::Docresult;
-using vokdoc::Rundocument;
+using namespace vokdoc;
 
 namespace {
 
-const std::string Codes = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 ";
-
-std::string Poolstring(int n) {
-  std::istringstream in(vokdoc::Realpool());
-  std::string l;
-  for (int k = 256; std::getline(in, l); ++k)
-    if (k == n) return l.substr(2);
-  return "";
-}
-
+// Runs the document "doc.vok" with the given standard input and, when name
+// is not empty, a further file of that name.
 Docresult Typeset(const std::string& text, const std::string& input = "",
                   const std::string& name = "", const std::string& contents = "") {
-  Docoptions o;
-  o.args = {"doc"};
-  o.files["doc.vok"] = text;
-  if (!name.empty()) o.files[name] = contents;
-  o.input = input;
-  return Rundocument(o);
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
-  return n;
+  if (name.empty()) return vokdoc::Rundoc(text, input);
+  return vokdoc::Rundoc(text, input, {{name, contents}});
 }
 
 TEST(Messages, MessagesWrapAtTheLineWidth) {

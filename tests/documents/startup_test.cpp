@@ -3,49 +3,18 @@
 // prompt, and a fatal stop that still closes the log.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "docrunner.h"
 
-using vokdoc::Docoptions;
-using vokdoc::Docresult;
-using vokdoc::Rundocument;
+using namespace vokdoc;
 
 namespace {
 
-// The lines of the real pool file: string 256 first, the check line last.
-std::vector<std::string> Poollines() {
-  std::vector<std::string> lines;
-  std::istringstream in(vokdoc::Realpool());
-  std::string l;
-  while (std::getline(in, l)) lines.push_back(l);
-  return lines;
-}
-
-// Text of pool string n (n >= 256) of the real pool file.
-std::string Poolstring(int n) {
-  std::vector<std::string> lines = Poollines();
-  std::string l = lines.at(static_cast<std::size_t>(n - 256));
-  return l.substr(2);
-}
-
 std::string Checkline() { return Poollines().back(); }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l)) v.push_back(l);
-  return v;
-}
-
 std::string Banner() { return "This is Vok-Lum" + Poolstring(1254) + "\n"; }
-
-bool Endswith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // The name of the one log file of a run ("" when none).
 std::string Logname(const Docresult& r) {

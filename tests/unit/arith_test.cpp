@@ -23,14 +23,7 @@ class Arithtest : public vokharness::Enginetest {
   }
   // What Printscaled(s) prints, captured in the string pool (no line breaks).
   static std::string Scaledtext(int32_t s) {
-    int32_t old = Selector;
-    int32_t start = Poolptr;
-    Selector = Selectornewstring;
-    Printscaled(s);
-    Selector = old;
-    std::string out(reinterpret_cast<const char*>(Strpool) + start, Poolptr - start);
-    Poolptr = start;
-    return out;
+    return vokharness::Capture([s] { Printscaled(s); });
   }
   static int32_t Rounddigits(const std::string& digits) {
     for (size_t j = 0; j < digits.size(); ++j) Dig[j] = digits[j] - '0';

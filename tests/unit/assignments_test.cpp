@@ -41,98 +41,30 @@ extern int32_t Insertpenalt;
 namespace {
 
 using namespace vok;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 constexpr int32_t Pt = 65536;
-
-// The table index of a name (entering it when new).
-int32_t Cs(const std::string& name) {
-  if (name.size() == 1) return Singlebase + static_cast<unsigned char>(name[0]);
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[950 + i] = static_cast<unsigned char>(name[i]);
-  const bool save = Nonewcontrol;
-  Nonewcontrol = false;
-  const int32_t p = Idlookup(950, static_cast<int32_t>(name.size()));
-  Nonewcontrol = save;
-  return p;
-}
 
 // The tokens of a stored list (after its reference node) as text: control
 // sequences as \name and a blank, characters as themselves, match tokens
 // as #, the end of a parameter text as ->, parameter references as #k.
-std::string Listtext(int32_t r) {
-  std::string s;
-  for (int32_t p = r == 0 ? 0 : Link(r); p != 0; p = Link(p)) {
-    int32_t t = Info(p);
-    if (t >= Cstokenbase) {
-      int32_t q = t - Cstokenbase;
-      if (q >= Hashbase) s += "\\" + Pooltext(Hashtext(q)) + " ";
-      else if (q >= Singlebase) s += "\\" + std::string(1, static_cast<char>(q - Singlebase)) + " ";
-      else s += "~" + std::string(1, static_cast<char>(q - Activebase));
-    } else if (t / 256 == Cmdmatch) {
-      s += "#";
-    } else if (t / 256 == Cmdendmatch) {
-      s += "->";
-    } else if (t / 256 == Cmdparamref) {
-      s += "#" + std::to_string(t % 256);
-    } else {
-      s += static_cast<char>(t % 256);
-    }
-  }
-  return s;
-}
+std::string Listtext(int32_t r) { return r == 0 ? "" : Showlist(Link(r)); }
 
 class Assigntest : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     Enginetest::SetUp();
-    Equiv(Catcodebase + '{') = Catleftbrace;
-    Equiv(Catcodebase + '}') = Catrightbrace;
-    Equiv(Catcodebase + '#') = Catparam;
-    Equiv(Catcodebase + '~') = Catactive;
-    Parlinetermchar() = -1;
-    Interaction = Interactionscroll;
-    History = Historyspotless;
+    Documentcodes();
     Openlog();
   }
 
-  // Performs the text, then the end command, with the commands of this
-  // file and grouping; other tokens are returned as text.
-  std::string Run(const std::string& text) {
-    while (Inputptr > 0 && State() == Statetokenlist && Loc() == 0) Endtokenlist();
-    vokharness::Setterminalline(text + "\\end");
-    std::string out;
-    for (int n = 0; n < 10000; ++n) {
-      Getxtoken();
-      if (Curcmd >= Cmdfirstassign && Curcmd <= Cmdlastnonexpandable) {
-        Prefixedcomm();
-        continue;
-      }
-      switch (Curcmd) {
-        case Cmdendjob: return out;
-        case Cmdrelax: case Cmdspace: break;
-        case Cmdleftbrace: Newsavelevel(Groupsimple); break;
-        case Cmdrightbrace: Unsave(); break;
-        case Cmdafterassign: Gettoken(); Aftertoken = Curtok; break;
-        case Cmdshowwhatever: Showwhatever(); break;
-        case Cmdmessage: Issuemessage(); break;
-        case Cmdcaseshift: Shiftcase(); break;
-        case Cmdopenorclosein: Openorclosei(); break;
-        case Cmdletter: case Cmdotherchar: out += static_cast<char>(Curchr); break;
-        default:  // any other command: its code in angle brackets
-          out += '<';
-          out += std::to_string(Curcmd);
-          out += '>';
-          break;
-      }
-    }
-    return out + "...";
-  }
+  // Performs the text, then the end command, through the harness's command
+  // loop; spaces are dropped, other tokens are returned as text.
+  std::string Run(const std::string& text) { return vokharness::Runcommands(text, false); }
 
   int32_t Count(int n) { return Intval(Eqtb[Countregbase + n]); }
   int32_t Dimen(int n) { return Intval(Eqtb[Dimenregbase + n]); }
   int32_t Skip(int n) { return Equiv(Skipregbase + n); }
-  bool Printed(const std::string& s) { return Terminaltext().find(s) != std::string::npos; }
-  bool Logged(const std::string& s) { return Logtext().find(s) != std::string::npos; }
 
   // The fixture font in the default font area of the test's directory.
   void Installfont() {

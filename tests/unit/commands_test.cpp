@@ -1,7 +1,6 @@
 // Printing of commands by name, meanings and the command trace.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "foundation/memory.h"
@@ -17,37 +16,9 @@
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
-
-// What f prints, caught in the string pool and removed again.
-std::string Capture(const std::function<void()>& f) {
-  int32_t oldselector = Selector;
-  int32_t start = Poolptr;
-  Selector = Selectornewstring;
-  f();
-  std::string s(reinterpret_cast<const char*>(Strpool) + start, Poolptr - start);
-  Poolptr = start;
-  Selector = oldselector;
-  return s;
-}
-
-
-// A stored token list: reference node, then one letter token per character.
-int32_t Storedletters(const std::string& text) {
-  int32_t r = Getavail();
-  Info(r) = 0;
-  int32_t q = r;
-  for (char c : text) {
-    int32_t t = Getavail();
-    Info(t) = static_cast<Halfword>(Cmdletter * 256 + static_cast<unsigned char>(c));
-    Link(q) = static_cast<Halfword>(t);
-    q = t;
-  }
-  return r;
-}
 
 class Commandstest : public vokharness::Enginetest {};
 

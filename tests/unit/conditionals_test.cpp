@@ -18,31 +18,17 @@
 #include "input/scanner.h"
 #include "input/toklists.h"
 
-// Defined with the expansion tests.
-namespace exptest {
-int32_t Cs(const std::string& name);
-std::string Collect();
-std::string Expanded(const std::string& text);
-void Def(const std::string& name, const std::string& text, int32_t cmd);
-void Documentcodes();
-}  // namespace exptest
-
 namespace {
 
 using namespace vok;
-using exptest::Expanded;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 class Conditionaltest : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     Enginetest::SetUp();
-    exptest::Documentcodes();
+    Documentcodes();
   }
-  void Def(const std::string& name, const std::string& text, int32_t cmd = Cmdcall) {
-    exptest::Def(name, text, cmd);
-  }
-  bool Printed(const std::string& s) { return Terminaltext().find(s) != std::string::npos; }
   // Every conditional has ended and its node is back in memory.
   void Expectclosed() {
     EXPECT_EQ(Condptr, 0);
@@ -157,7 +143,7 @@ TEST_F(Conditionaltest, CharacterAndCategoryTests) {
   Def("x", "{a}");
   Def("y", "{b}");
   Def("t", "{}");
-  Eqtb[Activebase + '~'] = Eqtb[exptest::Cs("t")];   // the active tilde is a macro too
+  Eqtb[Activebase + '~'] = Eqtb[Cs("t")];   // the active tilde is a macro too
   ++Tokenrefcount(Equiv(Activebase + '~'));
   const Case cases[] = {
       {"\\if aaT\\else F\\fi", "T"},
@@ -271,7 +257,7 @@ TEST_F(Conditionaltest, TracingShowsEveryDecisionAndCaseNumber) {
 
 TEST_F(Conditionaltest, ChangingTheLimitOfAConditionalNotOnTheStackIsAnInternalError) {
   vokharness::Setterminalline("\\iftrue\\iftrue\\end");
-  exptest::Collect();
+  Collect();
   const int32_t inner = Condptr, outer = Link(Condptr);
   Changeiflimi(Limitor, inner);
   EXPECT_EQ(Iflimit, Limitor);

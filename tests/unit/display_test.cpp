@@ -18,51 +18,14 @@
 #include "input/toklists.h"
 
 using namespace vok;
+using namespace vokharness;
 
 namespace {
 
-std::string Pooltext(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s],
-                     static_cast<std::size_t>(Length(s)));
-}
-
 const std::string Esc = "\\";  // the escape character parameter starts at 92
-
-// A string made at run time, for names of control sequences and fonts.
-int32_t Newstring(const std::string& text) {
-  Strroom(static_cast<int32_t>(text.size()));
-  for (unsigned char c : text) Appendchar(c);
-  return Makestring();
-}
 
 // Token t of command m and character c.
 constexpr int32_t Tok(int32_t m, int32_t c) { return m * 256 + c; }
-
-// A list of token nodes; its first node.
-int32_t Tokens(const std::vector<int32_t>& toks) {
-  int32_t head = 0, tail = 0;
-  for (int32_t t : toks) {
-    int32_t p = Getavail();
-    Info(p) = static_cast<Halfword>(t);
-    if (head == 0) head = p; else Link(tail) = static_cast<Halfword>(p);
-    tail = p;
-  }
-  return head;
-}
-
-// The k-th node (from 0) of a list.
-int32_t Nth(int32_t p, int32_t k) {
-  while (k-- > 0) p = Link(p);
-  return p;
-}
-
-// A reference node in front of a list.
-int32_t Stored(int32_t first) {
-  int32_t r = Getavail();
-  Info(r) = 0;
-  Link(r) = static_cast<Halfword>(first);
-  return r;
-}
 
 // How text printed from column 0 of a fresh terminal line appears: a line
 // ends after the 79th character.
@@ -93,7 +56,7 @@ class Displaytest : public vokharness::Enginetest {
 int32_t Hashedname(const std::string& name) {
   int32_t p = Hashbase;
   while (Hashtext(p) != 0) ++p;
-  Hashtext(p) = static_cast<Halfword>(Newstring(name));
+  Hashtext(p) = static_cast<Halfword>(Makestr(name));
   return p;
 }
 
@@ -125,7 +88,7 @@ TEST_F(Displaytest, TokenListsShowEveryKindOfToken) {
            Esc + "q "},
   };
   for (const Case& c : cases) {
-    int32_t p = Tokens(c.toks);
+    int32_t p = Makelist(c.toks);
     EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 1000); }), Terminalform(c.expected)) << c.what;
   }
 }
@@ -134,32 +97,32 @@ TEST_F(Displaytest, TheDisplayStopsAtATenthParameterOrABadReference) {
   std::vector<int32_t> ten(10, Tok(13, '#'));
   ten.push_back(Tok(14, 0));
   ten.push_back(Tok(11, 'b'));
-  int32_t p = Tokens(ten);
+  int32_t p = Makelist(ten);
   // The character after "9" is ":"; nothing follows, not even the cut mark.
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 1000); }), "#1#2#3#4#5#6#7#8#9#:");
 
-  p = Tokens({Tok(11, 'a'), Tok(5, 10), Tok(11, 'b')});
+  p = Makelist({Tok(11, 'a'), Tok(5, 10), Tok(11, 'b')});
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 1000); }), "a#!");
 }
 
 TEST_F(Displaytest, TheLimitCutsTheListAfterTheTokenThatReachesIt) {
   std::vector<int32_t> xs(100, Tok(11, 'x'));
-  int32_t p = Tokens(xs);
+  int32_t p = Makelist(xs);
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 62); }),
             Terminalform(std::string(62, 'x') + Esc + Pooltext(552)));
 
   // Exactly as long as the limit: nothing is cut.
-  p = Tokens(std::vector<int32_t>(62, Tok(11, 'y')));
+  p = Makelist(std::vector<int32_t>(62, Tok(11, 'y')));
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 62); }), std::string(62, 'y'));
 
   // A control sequence is printed whole, then the list is cut.
   const int32_t foo = Hashedname("foo");
-  p = Tokens({Tok(11, 'a'), Tok(11, 'b'), Cstokenbase + foo, Tok(11, 'c')});
+  p = Makelist({Tok(11, 'a'), Tok(11, 'b'), Cstokenbase + foo, Tok(11, 'c')});
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 3); }), "ab" + Esc + "foo " + Esc + Pooltext(552));
 }
 
 TEST_F(Displaytest, TheSplitMarkSetsTheContextCounts) {
-  int32_t p = Tokens(std::vector<int32_t>(60, Tok(12, '.')));
+  int32_t p = Makelist(std::vector<int32_t>(60, Tok(12, '.')));
   Selector = Selectornoprint;  // Tally still counts
   const struct {
     int32_t at;
@@ -181,7 +144,7 @@ TEST_F(Displaytest, TheSplitMarkSetsTheContextCounts) {
 }
 
 TEST_F(Displaytest, ADamagedPointerEndsTheDisplay) {
-  int32_t p = Tokens({Tok(11, 'a'), Tok(11, 'b')});
+  int32_t p = Makelist({Tok(11, 'a'), Tok(11, 'b')});
   Link(Nth(p, 1)) = 100;  // into the low region
   EXPECT_EQ(Printed([&] { Showtokenlis(p, 0, 1000); }), "ab" + Esc + Pooltext(307));
   Link(Nth(p, 1)) = static_cast<Halfword>(Memend + 1);
@@ -189,21 +152,21 @@ TEST_F(Displaytest, ADamagedPointerEndsTheDisplay) {
 }
 
 TEST_F(Displaytest, TokenshowAndPrintmark) {
-  int32_t r = Stored(Tokens({Tok(11, 'h'), Tok(12, '!')}));
+  int32_t r = Stored(Makelist({Tok(11, 'h'), Tok(12, '!')}));
   EXPECT_EQ(Printed([&] { Tokenshow(r); }), "h!");
   EXPECT_EQ(Printed([&] { Tokenshow(0); }), "");
   EXPECT_EQ(Printed([&] { Printmark(r); }), "{h!}");
   // A mark shows at most 69 characters' worth.
-  int32_t longmark = Stored(Tokens(std::vector<int32_t>(80, Tok(11, 'm'))));
+  int32_t longmark = Stored(Makelist(std::vector<int32_t>(80, Tok(11, 'm'))));
   EXPECT_EQ(Printed([&] { Printmark(longmark); }),
             Terminalform("{" + std::string(69, 'm') + Esc + Pooltext(552) + "}"));
   EXPECT_EQ(Printed([&] { Printmark(50); }), "{" + Esc + Pooltext(307) + "}");
 }
 
 TEST_F(Displaytest, RunawayNamesWhatWasBeingAbsorbed) {
-  int32_t defining = Stored(Tokens({Tok(11, 'd'), Tok(11, 'e')}));
-  Link(Templisthead) = static_cast<Halfword>(Tokens({Tok(11, 'a'), Tok(11, 'r')}));
-  Link(Holdlisthead) = static_cast<Halfword>(Tokens({Tok(4, '&')}));
+  int32_t defining = Stored(Makelist({Tok(11, 'd'), Tok(11, 'e')}));
+  Link(Templisthead) = static_cast<Halfword>(Makelist({Tok(11, 'a'), Tok(11, 'r')}));
+  Link(Holdlisthead) = static_cast<Halfword>(Makelist({Tok(4, '&')}));
   Defref = defining;
   const struct {
     int32_t status;
@@ -224,7 +187,7 @@ TEST_F(Displaytest, RunawayNamesWhatWasBeingAbsorbed) {
     EXPECT_EQ(Printed([] { Runaway(); }), "");
   }
   // At most 62 characters of the runaway text.
-  Defref = Stored(Tokens(std::vector<int32_t>(70, Tok(11, 'w'))));
+  Defref = Stored(Makelist(std::vector<int32_t>(70, Tok(11, 'w'))));
   Scannerstatu = Scannerdefining;
   EXPECT_EQ(Printed([] { Runaway(); }),
             Terminalform(Pooltext(567) + Pooltext(568) + "?\n" + std::string(62, 'w') + Esc +
@@ -232,29 +195,12 @@ TEST_F(Displaytest, RunawayNamesWhatWasBeingAbsorbed) {
   Scannerstatu = Scannernormal;
 }
 
-// A one-word character node of font f.
-int32_t Charnode(int32_t f, int32_t c) {
-  int32_t p = Getavail();
-  Font(p) = static_cast<Quarterword>(f);
-  Character(p) = static_cast<Quarterword>(c);
-  return p;
-}
-
-int32_t Chain(std::initializer_list<int32_t> nodes) {
-  int32_t head = 0, tail = 0;
-  for (int32_t p : nodes) {
-    if (head == 0) head = p; else Link(tail) = static_cast<Halfword>(p);
-    tail = p;
-  }
-  return head;
-}
-
 class Shortdisplaytest : public Displaytest {
  protected:
   void SetUp() override {
     Displaytest::SetUp();
-    Hashtext(Fontidbase + 1) = static_cast<Halfword>(Newstring("fa"));
-    Hashtext(Fontidbase + 2) = static_cast<Halfword>(Newstring("fb"));
+    Hashtext(Fontidbase + 1) = static_cast<Halfword>(Makestr("fa"));
+    Hashtext(Fontidbase + 2) = static_cast<Halfword>(Makestr("fb"));
     nullfont_ = Esc + Pooltext(Hashtext(Fontidbase));
   }
   std::string nullfont_;

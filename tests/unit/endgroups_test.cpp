@@ -30,8 +30,7 @@ extern int32_t Adjusttail;
 namespace {
 
 using namespace vok;
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 constexpr int32_t Pt = 65536;
 
@@ -79,13 +78,9 @@ class Endgroups : public vokharness::Enginetest {
     if (mode == Modeinnerhorizontal) Spacefactor() = 1000;
   }
 
+  // A noad of this type with every field empty.
   static int32_t Noad(int32_t type) {
-    int32_t p = Getnode(type == Accentnoad ? Accentnoadsize : Noadsize);
-    Nodetype(p) = static_cast<Quarterword>(type);
-    Subtype(p) = 0;
-    for (int32_t k = 1; k < (type == Accentnoad ? Accentnoadsize : Noadsize); ++k)
-      Mem[p + k].intval = 0;  // every field empty
-    return p;
+    return vokharness::Noad(type, type == Accentnoad ? Accentnoadsize : Noadsize);
   }
 };
 
@@ -326,13 +321,7 @@ class Outputend : public Endgroups {
   // The output routine as the page builder starts it: its text as a token
   // list, its group and an inner vertical list.
   void Startoutput(const std::vector<int32_t>& tokens) {
-    const int32_t ref = Getavail();
-    int32_t q = ref;
-    for (int32_t t : tokens) {
-      Link(q) = static_cast<Halfword>(Getavail());
-      q = Link(q);
-      Info(q) = static_cast<Halfword>(t);
-    }
+    const int32_t ref = vokharness::Stored(vokharness::Makelist(tokens));
     Begintokenli(ref, Tokoutputroutine);
     Tokenrefcount(ref) = 0;  // the parameter would hold the other reference
     Outputactive = true;

@@ -2,7 +2,6 @@
 // of one entry per region, parameter names, diagnostics and the clock.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "foundation/errors.h"
@@ -21,38 +20,12 @@
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
 
-std::string Capture(const std::function<void()>& f) {
-  int32_t oldselector = Selector;
-  int32_t start = Poolptr;
-  Selector = Selectornewstring;
-  f();
-  std::string s(reinterpret_cast<const char*>(Strpool) + start, Poolptr - start);
-  Poolptr = start;
-  Selector = oldselector;
-  return s;
-}
-
 std::string Show(int32_t n) {
   return Capture([n] { Showeqtb(n); });
-}
-
-// A stored token list: reference node, then one letter token per character.
-int32_t Storedletters(const std::string& text) {
-  int32_t r = Getavail();
-  Info(r) = 0;
-  int32_t q = r;
-  for (char c : text) {
-    int32_t t = Getavail();
-    Info(t) = static_cast<Halfword>(Cmdletter * 256 + static_cast<unsigned char>(c));
-    Link(q) = static_cast<Halfword>(t);
-    q = t;
-  }
-  return r;
 }
 
 class Eqtbtest : public vokharness::Enginetest {};

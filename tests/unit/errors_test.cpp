@@ -19,8 +19,7 @@
 #include "harness.h"
 
 using namespace vok;
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 namespace {
 
@@ -35,10 +34,6 @@ class Errors : public vokharness::Enginetest {
     help1_ = Makestr("first help line");
     help2_ = Makestr("second help line");
     message_ = Makestr("Something is wrong");
-  }
-  int32_t Makestr(const std::string& t) {
-    for (char c : t) Appendchar(static_cast<unsigned char>(c));
-    return Makestring();
   }
   // An error with two help lines, as a reporting site makes it.
   void Report() {

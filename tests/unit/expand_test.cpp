@@ -28,105 +28,10 @@
 #include "input/scanning.h"
 #include "input/toklists.h"
 
-// Helpers shared by the expansion, conditional and token-list tests.
-namespace exptest {
-
-using namespace vok;
-
-// The table index of a name, entering it when it is new.
-int32_t Cs(const std::string& name) {
-  if (name.empty()) return Nullcs;
-  if (name.size() == 1) return Singlebase + static_cast<unsigned char>(name[0]);
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[900 + i] = static_cast<unsigned char>(name[i]);
-  const bool save = Nonewcontrol;
-  Nonewcontrol = false;
-  const int32_t p = Idlookup(900, static_cast<int32_t>(name.size()));
-  Nonewcontrol = save;
-  return p;
-}
-
-// One token as text: a control sequence as \name and a blank, an active
-// character as ~c, a match token as #, the end of a parameter text as ->,
-// a parameter reference as #k, any other token as its character.
-std::string Show(int32_t t) {
-  if (t >= Cstokenbase) {
-    const int32_t p = t - Cstokenbase;
-    if (p < Singlebase) return "~" + std::string(1, static_cast<char>(p - Activebase));
-    if (p < Nullcs) return "\\" + std::string(1, static_cast<char>(p - Singlebase)) + " ";
-    if (p == Nullcs) return "\\ ";
-    return "\\" + vokharness::Pooltext(Hashtext(p)) + " ";
-  }
-  const int32_t cmd = t / 256, chr = t % 256;
-  if (cmd == Cmdmatch) return "#";
-  if (cmd == Cmdendmatch) return "->";
-  if (cmd == Cmdparamref) return "#" + std::to_string(chr);
-  return std::string(1, static_cast<char>(chr));
-}
-
-// The tokens of the list from node p on.
-std::string Showlist(int32_t p) {
-  std::string s;
-  for (; p != 0; p = Link(p)) s += Show(Info(p));
-  return s;
-}
-
-// Expanded tokens up to the end-of-job command, as text.
-std::string Collect() {
-  std::string s;
-  for (int n = 0; n < 2000; ++n) {
-    Getxtoken();
-    if (Curcmd == Cmdendjob) return s;
-    s += Show(Curtok);
-  }
-  return s + "...";
-}
-
-// Back to the terminal line at the bottom: token lists read to the end
-// are left when the next token is read, so a new line must wait for that.
-void Toline() {
-  while (Inputptr > 0 && State() == Statetokenlist && Loc() == 0) Endtokenlist();
-  EXPECT_EQ(Inputptr, 0) << "input levels left over";
-}
-
-// The text followed by the end-of-job command as the terminal line, read
-// through expansion.
-std::string Expanded(const std::string& text) {
-  Toline();
-  vokharness::Setterminalline(text + "\\end");
-  return Collect();
-}
-
-// Defines name as a macro of the given kind from a parameter text and body
-// written as in a definition: "#1.#2{body}".
-void Def(const std::string& name, const std::string& text, int32_t cmd) {
-  Toline();
-  vokharness::Setterminalline(text);
-  const int32_t p = Cs(name);
-  Curcs = p;
-  Scantoks(true, false);
-  Eqdefine(p, cmd, Defref);
-}
-
-// Category codes a document would set first: braces, parameter character,
-// math shift and an active tilde; lines end without an added character.
-void Documentcodes() {
-  Equiv(Catcodebase + '{') = Catleftbrace;
-  Equiv(Catcodebase + '}') = Catrightbrace;
-  Equiv(Catcodebase + '#') = Catparam;
-  Equiv(Catcodebase + '$') = Catmathshift;
-  Equiv(Catcodebase + '~') = Catactive;
-  Parlinetermchar() = -1;
-  Interaction = Interactionscroll;  // errors are shown, never asked about
-  History = Historyspotless;        // as the program body leaves it before main control
-}
-
-}  // namespace exptest
-
 namespace {
 
 using namespace vok;
-using namespace exptest;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 class Expandtest : public vokharness::Enginetest {
  protected:
@@ -134,10 +39,6 @@ class Expandtest : public vokharness::Enginetest {
     Enginetest::SetUp();
     Documentcodes();
   }
-  void Def(const std::string& name, const std::string& text, int32_t cmd = Cmdcall) {
-    exptest::Def(name, text, cmd);
-  }
-  bool Printed(const std::string& s) { return Terminaltext().find(s) != std::string::npos; }
 };
 
 TEST_F(Expandtest, DelimitedAndUndelimitedParametersMatchTheirArguments) {

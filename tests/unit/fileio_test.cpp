@@ -16,8 +16,7 @@
 #include "platform/platform.h"
 
 using namespace vok;
-using vokharness::Pooltext;
-using vokharness::Repeat;
+using namespace vokharness;
 
 namespace {
 
@@ -34,13 +33,8 @@ class Lineinput : public vokharness::Enginetest {
   }
   void Opentext(Charfile& f, const std::string& name, const std::string& contents) {
     Putfile(name, contents);
-    Setname(name);
+    Setfilename(name);
     ASSERT_TRUE(Aopenin(f));
-  }
-  static void Setname(const std::string& name) {
-    for (int32_t k = 1; k <= Filenamecapacity; ++k)
-      Nameoffile[k] = k <= static_cast<int32_t>(name.size()) ? static_cast<uint8_t>(name[k - 1]) : ' ';
-    Namelength = static_cast<int32_t>(name.size());
   }
   // Arguments for Inputcommand; kept alive for the test.
   void Setargs(const std::vector<std::string>& args) {
@@ -103,16 +97,16 @@ TEST_F(Lineinput, NineHundredNinetyEightCharactersFitAtFirstOne) {
 
 TEST_F(Lineinput, OpenersReportFailureAndDropTrailingBlanks) {
   Charfile f;
-  Setname("missing.txt");
+  Setfilename("missing.txt");
   EXPECT_FALSE(Aopenin(f));
   EXPECT_FALSE(Bopenin(f));
   EXPECT_FALSE(Wopenin(f));
-  Setname("out.bin");
+  Setfilename("out.bin");
   ASSERT_TRUE(Uopenout(f));
   platform::Writebyte(f, 'Z');
   Bclose(f);
   EXPECT_EQ(Getfile("out.bin"), "Z");  // no blanks in the name
-  Setname("words.fmt");
+  Setfilename("words.fmt");
   ASSERT_TRUE(Wopenout(f));
   platform::Writeword(f, 0x01020304);
   Wclose(f);
@@ -121,7 +115,7 @@ TEST_F(Lineinput, OpenersReportFailureAndDropTrailingBlanks) {
   ASSERT_TRUE(platform::Readword(f, w));
   EXPECT_EQ(w, 0x01020304);
   Wclose(f);
-  Setname("nodir/x.txt");
+  Setfilename("nodir/x.txt");
   EXPECT_FALSE(Aopenout(f));
 }
 

@@ -22,16 +22,10 @@ extern int32_t Formatident;  // the loaded format's identifier, shown in the log
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
 
-
-int32_t Makestr(const std::string& text) {
-  for (char c : text) Appendchar(static_cast<unsigned char>(c));
-  return Makestring();
-}
 
 std::string Packedname() {
   std::string r;

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +25,10 @@
 #include "output/fonts.h"
 #include "input/scanning.h"
 #include "harness.h"
+#include "../shared/filetext.h"
 
 using namespace vok;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 namespace {
 
@@ -47,10 +46,7 @@ bool Has(const std::string& text, const std::string& piece) {
 }
 
 Bytes Readbytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string t = s.str();
+  const std::string t = voktest::Readwhole(path);
   return Bytes(t.begin(), t.end());
 }
 
@@ -99,19 +95,9 @@ class Fonts : public vokharness::Enginetest {
     ASSERT_GT(roman_.b.size(), 24u) << "the fixture font was not compiled";
   }
 
-  int32_t Makestr(const std::string& t) {
-    for (char c : t) Appendchar(static_cast<unsigned char>(c));
-    return Makestring();
-  }
   void Install(const std::string& name, const Bytes& b) {
     std::ofstream out("Vokfonts/" + name + ".zol", std::ios::binary);
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
-  // Compile a description with the project's compiler into the font area.
-  void Compile(const std::string& name, const std::string& description) {
-    Putfile(name + ".zpl", description);
-    const std::string cmd = std::string(VOK_TOOL_DIR) + "/zolc " + name + ".zpl Vokfonts/" + name + ".zol";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << description;
   }
   // Load font name (from the default area) for the identifier \F at size s.
   int32_t Load(const std::string& name, int32_t s) {
@@ -335,7 +321,7 @@ TEST_F(Fonts, LargeSizesLoseTheLowBitsOfTheSize) {
 }
 
 TEST_F(Fonts, HalfADesignSizeBothWaysAndAnUnscaledSlant) {
-  Compile("half", "designsize 20\n"
+  Compilefont("half", "designsize 20\n"
                   "param slant 0.25\n"
                   "char a width 0.5 depth 0.5\n"
                   "  kern b -0.5\n"
@@ -356,8 +342,8 @@ TEST_F(Fonts, HalfADesignSizeBothWaysAndAnUnscaledSlant) {
 }
 
 TEST_F(Fonts, ParameterCountsBelowAndAboveSeven) {
-  Compile("few", "param space 0.5\nchar a width 0.5\n");
-  Compile("many", "param 10 0.5\nparam xheight 0.25\nchar a width 0.5\n");
+  Compilefont("few", "param space 0.5\nchar a width 0.5\n");
+  Compilefont("many", "param 10 0.5\nparam xheight 0.25\nchar a width 0.5\n");
   const int32_t m = Fmemptr;
   const int32_t f = Load("few", 655360);
   ASSERT_EQ(f, 1);
@@ -381,7 +367,7 @@ TEST_F(Fonts, ParameterCountsBelowAndAboveSeven) {
 }
 
 TEST_F(Fonts, DesignSizeOfExactlyOneIsAccepted) {
-  Compile("unit", "designsize 1\nchar a width 0.5\n");
+  Compilefont("unit", "designsize 1\nchar a width 0.5\n");
   const int32_t f = Load("unit", -1000);
   ASSERT_EQ(f, 1);
   EXPECT_EQ(Fontdsize[f], 65536);
@@ -389,7 +375,7 @@ TEST_F(Fonts, DesignSizeOfExactlyOneIsAccepted) {
 }
 
 TEST_F(Fonts, EmptyFontsWithBcAbove255) {
-  Compile("empty", "param space 0.5\n");
+  Compilefont("empty", "param space 0.5\n");
   Zol z{Readbytes("Vokfonts/empty.zol")};
   ASSERT_EQ(z.Count(Info), 0);
   z.Sethalf(2, 256);   // bc = 256, ec = 255: still no char-info words
@@ -563,7 +549,7 @@ TEST_F(Fonts, AnAreaGivenWithTheNameIsUsed) {
 TEST_F(Fonts, ScaleFactorsThatReach2048PointsAreRefused) {
   // Scaled 32768 of a 100pt design size would be 3276.8pt: the scaling
   // arithmetic cannot hold it, so the font is refused as unusable.
-  Compile("huge", "designsize 100\nchar a width 0.5\n");
+  Compilefont("huge", "designsize 100\nchar a width 0.5\n");
   Openlog();
   const int32_t logsize = static_cast<int32_t>(Logtext().size());
   EXPECT_EQ(Load("huge", -32768), Nullfont);
@@ -685,7 +671,7 @@ TEST_F(Fonts, LongProgramsAreReachedThroughRedirection) {
     for (int r = 0; r < 6; ++r)
       d += "  kern #" + std::to_string(60 + (c + r) % 60) + " " + std::to_string(c * 6 + r - 500) + "\n";
   }
-  Compile("long", d);
+  Compilefont("long", d);
   Zol z{Readbytes("Vokfonts/long.zol")};
   ASSERT_GT(z.Count(Ligkern), 256);
   const int32_t f = Load("long", 655360);

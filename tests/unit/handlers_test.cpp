@@ -31,8 +31,7 @@ extern int32_t Deadcycles;
 namespace {
 
 using namespace vok;
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 constexpr int32_t Pt = 65536;
 
@@ -54,13 +53,7 @@ class Handlers : public vokharness::Enginetest {
   }
 
   // A glue spec that an equivalent owns (reference count 0: one owner).
-  static int32_t Spec(int32_t w, int32_t st, int32_t sh) {
-    int32_t s = Newspec(Zeroglue);
-    Width(s) = w;
-    Stretch(s) = st;
-    Shrink(s) = sh;
-    return s;
-  }
+  static int32_t Spec(int32_t w, int32_t st, int32_t sh) { return vokharness::Makespec(w, st, 0, sh, 0); }
 
   // A new terminal line to scan from, after the tokens that the last scan
   // backed up are thrown away.

@@ -18,10 +18,7 @@
 namespace {
 
 using namespace vok;
-
-std::string Text(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
+using namespace vokharness;
 
 // The home entry of a name, by the rules' hash function.
 int32_t Home(const std::string& name) {
@@ -63,9 +60,9 @@ TEST_F(Hashtest, CollidingNamesTakeEntriesFromTheTopDown) {
   EXPECT_EQ(Hashnext(7013), 7012);
   EXPECT_EQ(Hashnext(7012), 0);
   EXPECT_EQ(Hashused, 7012);
-  EXPECT_EQ(Text(Hashtext(807)), "ac");
-  EXPECT_EQ(Text(Hashtext(7013)), "ba");
-  EXPECT_EQ(Text(Hashtext(7012)), "c_");
+  EXPECT_EQ(Pooltext(Hashtext(807)), "ac");
+  EXPECT_EQ(Pooltext(Hashtext(7013)), "ba");
+  EXPECT_EQ(Pooltext(Hashtext(7012)), "c_");
   EXPECT_EQ(Cscount, 3);
   EXPECT_EQ(Strptr, strings + 3);
 
@@ -82,7 +79,7 @@ TEST_F(Hashtest, LongNamesReduceTheHashAsTheyGo) {
   for (const std::string& n : names) {
     int32_t p = Look(n);
     EXPECT_EQ(p, Home(n)) << n;
-    EXPECT_EQ(Text(Hashtext(p)), n);
+    EXPECT_EQ(Pooltext(Hashtext(p)), n);
   }
 }
 
@@ -126,11 +123,11 @@ TEST_F(Hashtest, StringUnderConstructionContinuesAfterTheNewName) {
   Appendchar('y');
   Appendchar('z');
   int32_t p = Look("newname");
-  EXPECT_EQ(Text(Hashtext(p)), "newname");
+  EXPECT_EQ(Pooltext(Hashtext(p)), "newname");
   ASSERT_EQ(Curlength(), 3);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Strpool) + Strstart[Strptr], 3), "xyz");
   Appendchar('!');
-  EXPECT_EQ(Text(Makestring()), "xyz!");
+  EXPECT_EQ(Pooltext(Makestring()), "xyz!");
 }
 
 TEST_F(Hashtest, TooManyNamesStopTheRun) {
@@ -160,7 +157,7 @@ TEST_F(Hashtest, PrimitiveEntersNamesAsTheirPoolStrings) {
   EXPECT_EQ(Eqtype(p), Cmdrelax);
   EXPECT_EQ(Equiv(p), 256);
   EXPECT_EQ(Eqlevel(p), Levelone);
-  EXPECT_EQ(p, Home(Text(533)));
+  EXPECT_EQ(p, Home(Pooltext(533)));
 
   Primitive('!', Cmdotherchar, 7);
   EXPECT_EQ(Curval, Singlebase + '!');

@@ -19,42 +19,9 @@
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
-
-
-int32_t Makestr(const std::string& text) {
-  for (char c : text) Appendchar(static_cast<unsigned char>(c));
-  return Makestring();
-}
-
-// Enter a multi-letter name into the hash table.
-int32_t Entername(const std::string& name) {
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[900 + i] = static_cast<unsigned char>(name[i]);
-  Nonewcontrol = false;
-  const int32_t p = Idlookup(900, static_cast<int32_t>(name.size()));
-  Nonewcontrol = true;
-  return p;
-}
-
-int32_t Makelist(const std::vector<int32_t>& tokens) {
-  int32_t head = 0, tail = 0;
-  for (int32_t t : tokens) {
-    int32_t p = Getavail();
-    Info(p) = static_cast<Halfword>(t);
-    if (head == 0) head = p;
-    else Link(tail) = static_cast<Halfword>(p);
-    tail = p;
-  }
-  return head;
-}
-
-int32_t Nodeat(int32_t list, int n) {
-  while (n-- > 0) list = Link(list);
-  return list;
-}
 
 constexpr int32_t Letter(char c) { return Cmdletter * 256 + c; }
 
@@ -84,12 +51,10 @@ class Inputstacktest : public vokharness::Enginetest {
   int32_t Pushmacro(int32_t cs, const std::vector<int32_t>& body, int read) {
     std::vector<int32_t> all = {Endmatchtoken};
     all.insert(all.end(), body.begin(), body.end());
-    const int32_t ref = Getavail();
-    Info(ref) = 0;
-    Link(ref) = static_cast<Halfword>(Makelist(all));
+    const int32_t ref = Stored(Makelist(all));
     Begintokenli(ref, Tokmacro);
     Curinput.Name = static_cast<uint16_t>(cs);
-    Curinput.Loc = static_cast<uint16_t>(Nodeat(Link(Link(ref)), read));
+    Curinput.Loc = static_cast<uint16_t>(Nth(Link(Link(ref)), read));
     return ref;
   }
 
@@ -103,8 +68,8 @@ class Inputstacktest : public vokharness::Enginetest {
 };
 
 TEST_F(Inputstacktest, AnErrorInAMacroInsideAFileShowsBothLevels) {
-  const int32_t foo = Entername("foo");
-  const int32_t relax = Entername("relax");
+  const int32_t foo = Cs("foo");
+  const int32_t relax = Cs("relax");
   Pushfileline("abc def ghi", 4, 7);
   Pushmacro(foo, {Letter('a'), Letter('b'), Cstokenbase + relax, Letter('c')}, 2);
   Clearterminal();
@@ -170,7 +135,7 @@ TEST_F(Inputstacktest, AFullyReadListAtTheTopShowsEverythingOnTheFirstLine) {
 }
 
 TEST_F(Inputstacktest, LevelsBetweenTopAndBottomFollowTheContextLevelCount) {
-  const int32_t foo = Entername("foo");
+  const int32_t foo = Cs("foo");
   Pushfileline("abc", 1, 5);
   Pushmacro(foo, {Letter('m')}, 0);
   Begintokenli(Makelist({Letter('r')}), Tokbackedup);
@@ -186,6 +151,7 @@ TEST_F(Inputstacktest, LevelsBetweenTopAndBottomFollowTheContextLevelCount) {
     bool macroshown;
     bool dots;
   };
+  const std::string omitted = "\n" + Pooltext(275) + "\n";  // the line that marks levels left out
   for (const Case& c : std::vector<Case>{{-1, false, false}, {0, false, true}, {1, true, false}}) {
     Parerrorcontextlevels() = c.levels;
     const std::string out = Context();
@@ -193,7 +159,7 @@ TEST_F(Inputstacktest, LevelsBetweenTopAndBottomFollowTheContextLevelCount) {
     EXPECT_EQ(count(out, Pooltext(575) + "5 "), 1) << c.levels << "\n" << out;      // the file
     EXPECT_EQ(count(out, "\\foo "), c.macroshown ? 1 : 0) << c.levels << "\n" << out;
     EXPECT_EQ(count(out, Pooltext(578)), 0) << c.levels << "\n" << out;
-    EXPECT_EQ(count(out, "\n" + Pooltext(275) + "\n"), c.dots ? 1 : 0) << c.levels << "\n" << out;
+    EXPECT_EQ(count(out, omitted), c.dots ? 1 : 0) << c.levels << "\n" << out;
   }
 }
 
@@ -212,7 +178,7 @@ TEST_F(Inputstacktest, TerminalAndReadLevelsHaveTheirLabels) {
 }
 
 TEST_F(Inputstacktest, BackingUpEndsFinishedListsButNotAVTemplate) {
-  const int32_t foo = Entername("foo");
+  const int32_t foo = Cs("foo");
   Paramstack[0] = static_cast<uint16_t>(Makelist({Letter('p')}));
   Paramptr = 1;
   const int32_t ref = Pushmacro(foo, {Letter('m')}, 1);  // read to its end
@@ -266,9 +232,7 @@ TEST_F(Inputstacktest, InsertedTokensCountAsInsertedText) {
 
 TEST_F(Inputstacktest, TracedTokenListsShowTheirNameAndTokens) {
   Partracemacros() = 2;
-  const int32_t ref = Getavail();
-  Info(ref) = 0;
-  Link(ref) = static_cast<Halfword>(Makelist({Letter('x'), Letter('y')}));
+  const int32_t ref = Stored(Makelist({Letter('x'), Letter('y')}));
   Clearterminal();
   Begintokenli(ref, Tokmarktext);
   EXPECT_EQ(Curinput.Loc, Link(ref));

@@ -42,49 +42,7 @@ extern int32_t Lastbadness;
 namespace {
 
 using namespace vok;
-using vokharness::Pooltext;
-
-void Pushline(const std::string& text) {
-  Beginfilerea();
-  Curinput.Name = 17;
-  Curinput.State = Statenewline;
-  Last = First;
-  for (unsigned char c : text) Buffer[Last++] = Xord[c];
-  Curinput.Limit = static_cast<uint16_t>(Last);
-  Buffer[Curinput.Limit] = Parlinetermchar();
-  First = Curinput.Limit + 1;
-  Curinput.Loc = Curinput.Start;
-}
-
-// The characters left on the line (control sequences as \name and a blank).
-std::string Rest() {
-  std::string out;
-  for (int n = 0; n < 200; ++n) {
-    Gettoken();
-    if (Curtok == 0 && Curcs == 0) {
-      if (Curinput.State != Statetokenlist) break;
-      continue;
-    }
-    if (Curcs == 0) {
-      out += static_cast<char>(Curchr);
-    } else if (Curcs >= Singlebase && Curcs < Nullcs) {
-      out += '\\';
-      out += static_cast<char>(Curcs - Singlebase);
-      out += ' ';
-    } else if (Curcs >= Hashbase) {
-      out += '\\';
-      out += Pooltext(Hashtext(Curcs));
-      out += ' ';
-    }
-  }
-  return out;
-}
-
-// The table index of a primitive's name.
-int32_t Lookup(const std::string& name) {
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[900 + i] = static_cast<unsigned char>(name[i]);
-  return Idlookup(900, static_cast<int32_t>(name.size()));
-}
+using namespace vokharness;
 
 struct Fetched {
   int32_t value;
@@ -124,30 +82,10 @@ class Internalstest : public vokharness::Enginetest {
     return f;
   }
 
-  static int32_t Makespec(int32_t w, int32_t st, int32_t sto, int32_t sh, int32_t sho) {
-    const int32_t p = Newspec(Zeroglue);
-    Width(p) = w;
-    Stretch(p) = st;
-    Stretchorder(p) = static_cast<Quarterword>(sto);
-    Shrink(p) = sh;
-    Shrinkorder(p) = static_cast<Quarterword>(sho);
-    return p;
-  }
-
   // A font of 7 parameters named by the one-character name c; the newest.
   static int32_t Makefont(char c) {
-    const int32_t f = ++Fontptr;
-    Parambase[f] = Fmemptr - 1;
-    Fontparams[f] = 7;
-    for (int32_t k = 1; k <= 7; ++k) Fontinfo[Fmemptr++].intval = 1000 * f + k;
-    Hyphenchar[f] = '-';
-    Skewchar[f] = -1;
-    Hashtext(Fontidbase + f) = 516;  // "font"
-    Eqtype(Fontidbase + f) = Cmdsetfont;
-    Equiv(Fontidbase + f) = static_cast<Halfword>(f);
-    Eqtype(Singlebase + c) = Cmdsetfont;
-    Equiv(Singlebase + c) = static_cast<Halfword>(f);
-    Eqlevel(Singlebase + c) = Levelone;
+    const int32_t f = vokharness::Makefont(c);
+    for (int32_t k = 1; k <= 7; ++k) Fontinfo[Parambase[f] + k].intval = 1000 * f + k;
     return f;
   }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/lists.h"
@@ -17,51 +18,20 @@
 namespace {
 
 using namespace vok;
-
-std::string Pooltext(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
+using namespace vokharness;
 
 class Liststest : public vokharness::Enginetest {
  protected:
-  static int32_t Charnode(int32_t f, int32_t c) {
-    int32_t p = Getavail();
-    Font(p) = static_cast<Quarterword>(f);
-    Character(p) = static_cast<Quarterword>(c);
-    return p;
-  }
   // A stored token list: reference node (count 0) and n tokens.
   static int32_t Tokenlist(int32_t n) {
-    int32_t r = Getavail();
-    Tokenrefcount(r) = 0;
-    int32_t q = r;
-    for (int32_t k = 0; k < n; ++k) {
-      int32_t t = Getavail();
-      Info(t) = static_cast<Halfword>(Othertokenbase + 'a' + k);
-      Link(q) = static_cast<Halfword>(t);
-      q = t;
-    }
-    return r;
-  }
-  static int32_t Chain(std::initializer_list<int32_t> nodes) {
-    int32_t first = 0, last = 0;
-    for (int32_t p : nodes) {
-      if (first == 0) first = p; else Link(last) = static_cast<Halfword>(p);
-      last = p;
-    }
-    return first;
+    std::vector<int32_t> tokens;
+    for (int32_t k = 0; k < n; ++k) tokens.push_back(Othertokenbase + 'a' + k);
+    return vokharness::Stored(vokharness::Makelist(tokens));
   }
   static int32_t Whatsit(int32_t subtype, int32_t size) {
     int32_t p = Getnode(size);
     Nodetype(p) = Whatsitnode;
     Subtype(p) = static_cast<Quarterword>(subtype);
-    return p;
-  }
-  static int32_t Noad(int32_t type, int32_t size) {
-    int32_t p = Getnode(size);
-    Nodetype(p) = static_cast<Quarterword>(type);
-    Subtype(p) = 0;
-    for (int32_t k = 1; k < size; ++k) Mem[p + k].intval = 0;
     return p;
   }
 

@@ -12,7 +12,6 @@
 // stops through Jumpout. The list built so far is then inspected.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +34,7 @@
 #include "harness.h"
 
 using namespace vok;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 namespace {
 
@@ -118,16 +117,6 @@ class Maincontroltest : public vokharness::Enginetest {
     Settings();
   }
 
-  int32_t Makestr(const std::string& t) {
-    for (char c : t) Appendchar(static_cast<unsigned char>(c));
-    return Makestring();
-  }
-  void Compile(const std::string& name, const std::string& description) {
-    Putfile(name + ".zpl", description);
-    const std::string cmd =
-        std::string(VOK_TOOL_DIR) + "/zolc " + name + ".zpl Vokfonts/" + name + ".zol";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << description;
-  }
   // Loads a font at its design size and makes it the current font.
   int32_t Usefont(const std::string& name) {
     const int32_t f = Readfontinfo(Singlebase + 'F', Makestr(name), Emptystring, -1000);
@@ -137,7 +126,7 @@ class Maincontroltest : public vokharness::Enginetest {
   }
   int32_t Useroman() { return Usefont("roman"); }
   int32_t Useligs() {
-    Compile("ligs", Ligsfont);
+    Compilefont("ligs", Ligsfont);
     return Usefont("ligs");
   }
 
@@ -451,7 +440,7 @@ TEST_F(Maincontroltest, RedirectedProgramsAreFollowed) {
     for (int j = 0; j < 10; ++j)
       d += std::string("  kern ") + names[static_cast<size_t>(j)] + " " + std::to_string(i * 10 + j + 1) + "\n";
   }
-  Compile("kerns", d);
+  Compilefont("kerns", d);
   const int32_t f = Usefont("kerns");
   bool redirected = false;
   for (char c : names) {

@@ -24,10 +24,7 @@ extern Halfword Hyphlist[308];
 namespace {
 
 using namespace vok;
-
-std::string Pooltext(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s], Length(s));
-}
+using namespace vokharness;
 
 class Memorytest : public vokharness::Enginetest {
  protected:

@@ -27,17 +27,7 @@
 namespace {
 
 using namespace vok;
-using vokharness::Pooltext;
-using vokharness::Repeat;
-
-int32_t Name(const std::string& name) {
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[950 + i] = static_cast<unsigned char>(name[i]);
-  const bool save = Nonewcontrol;
-  Nonewcontrol = false;
-  const int32_t p = Idlookup(950, static_cast<int32_t>(name.size()));
-  Nonewcontrol = save;
-  return p;
-}
+using namespace vokharness;
 
 std::size_t Occurrences(const std::string& text, const std::string& s) {
   std::size_t n = 0;
@@ -49,50 +39,13 @@ class Messagetest : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     Enginetest::SetUp();
-    Equiv(Catcodebase + '{') = Catleftbrace;
-    Equiv(Catcodebase + '}') = Catrightbrace;
-    Equiv(Catcodebase + '#') = Catparam;
-    Equiv(Catcodebase + '~') = Catactive;
-    Parlinetermchar() = -1;
-    Interaction = Interactionscroll;
-    History = Historyspotless;
+    Documentcodes();
     Openlog();
   }
 
-  // Performs the text, then the end command; characters come back as text.
-  std::string Run(const std::string& text) {
-    while (Inputptr > 0 && State() == Statetokenlist && Loc() == 0) Endtokenlist();
-    vokharness::Setterminalline(text + "\\end");
-    std::string out;
-    for (int n = 0; n < 10000; ++n) {
-      Getxtoken();
-      if (Curcmd >= Cmdfirstassign && Curcmd <= Cmdlastnonexpandable) {
-        Prefixedcomm();
-        continue;
-      }
-      switch (Curcmd) {
-        case Cmdendjob: return out;
-        case Cmdrelax: break;
-        case Cmdspace: out += ' '; break;
-        case Cmdleftbrace: Newsavelevel(Groupsimple); break;
-        case Cmdrightbrace: Unsave(); break;
-        case Cmdshowwhatever: Showwhatever(); break;
-        case Cmdmessage: Issuemessage(); break;
-        case Cmdcaseshift: Shiftcase(); break;
-        case Cmdopenorclosein: Openorclosei(); break;
-        case Cmdletter: case Cmdotherchar: out += static_cast<char>(Curchr); break;
-        default:  // any other command: its code in angle brackets
-          out += '<';
-          out += std::to_string(Curcmd);
-          out += '>';
-          break;
-      }
-    }
-    return out + "...";
-  }
-
-  bool Printed(const std::string& s) { return Terminaltext().find(s) != std::string::npos; }
-  bool Logged(const std::string& s) { return Logtext().find(s) != std::string::npos; }
+  // Performs the text, then the end command, through the harness's command
+  // loop; characters and spaces come back as text.
+  std::string Run(const std::string& text) { return vokharness::Runcommands(text, true); }
 };
 
 TEST_F(Messagetest, AMessageStartsANewLineOnlyWhenItDoesNotFit) {
@@ -187,7 +140,7 @@ TEST_F(Messagetest, NamesMadeWhileTheDialogueDeletesTokensKeepTheirStrings) {
   Interaction = Interactionerrorstop;
   Feedterminal({"1", ""});
   EXPECT_EQ(Run("\\errmessage{E}\\brandnewname x"), "x");
-  const int32_t p = Name("brandnewname");
+  const int32_t p = Lookup("brandnewname");
   EXPECT_EQ(Pooltext(Hashtext(p)), "brandnewname");
   EXPECT_EQ(Eqtype(p), Cmdundefined);
 }

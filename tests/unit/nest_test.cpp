@@ -25,8 +25,7 @@ extern int32_t Pagesofar[8];
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
 
@@ -53,15 +52,7 @@ class Nesttest : public vokharness::Enginetest {
       at = found + part.size();
     }
   }
-  static std::string Modetext(int32_t m) {
-    int32_t old = Selector, start = Poolptr;
-    Selector = Selectornewstring;
-    Printmode(m);
-    Selector = old;
-    std::string out(reinterpret_cast<const char*>(Strpool) + start, Poolptr - start);
-    Poolptr = start;
-    return out;
-  }
+  static std::string Modetext(int32_t m) { return vokharness::Capture([m] { Printmode(m); }); }
 };
 
 TEST_F(Nesttest, PushThenPopRestoresTheListState) {

@@ -2,7 +2,6 @@
 // modifier, printed back under the same name, and the frozen copies.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,22 +20,9 @@
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
-
-std::string Capture(const std::function<void()>& f) {
-  int32_t oldselector = Selector;
-  int32_t start = Poolptr;
-  Selector = Selectornewstring;
-  f();
-  std::string s(reinterpret_cast<const char*>(Strpool) + start, Poolptr - start);
-  Poolptr = start;
-  Selector = oldselector;
-  return s;
-}
-
 
 struct Prim {
   int32_t s, cmd, chr;

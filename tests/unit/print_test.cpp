@@ -15,9 +15,7 @@
 #include "harness.h"
 
 using namespace vok;
-using vokharness::Escaped;
-using vokharness::Pooltext;
-using vokharness::Repeat;
+using namespace vokharness;
 
 namespace {
 
@@ -26,22 +24,6 @@ class Printing : public vokharness::Enginetest {
  protected:
   void Printtext(const std::string& t) {
     for (char c : t) Printchar(static_cast<unsigned char>(c));
-  }
-  // What a printer leaves in a string: print into the pool and take it back.
-  template <typename F>
-  std::string Captured(F f) {
-    int32_t old = Selector;
-    Selector = Selectornewstring;
-    int32_t start = Poolptr;
-    f();
-    std::string t(reinterpret_cast<const char*>(Strpool + start), static_cast<std::size_t>(Poolptr - start));
-    Poolptr = start;
-    Selector = old;
-    return t;
-  }
-  int32_t Makestr(const std::string& t) {
-    for (char c : t) Appendchar(static_cast<unsigned char>(c));
-    return Makestring();
   }
 };
 
@@ -114,7 +96,7 @@ TEST_F(Printing, LineBreakCharacter) {
   EXPECT_EQ(Terminaltext(), "\na\nb^^M^^M^^A");
   // Into a string or the context buffer the code is stored, not broken.
   Parprintlinebreakchar() = 'x';
-  EXPECT_EQ(Captured([] { Print('x'); Printchar('x'); }), "xx");
+  EXPECT_EQ(Capture([] { Print('x'); Printchar('x'); }), "xx");
   Selector = Selectortrickbuf;
   Tally = 0;
   Trickcount = 1000000;
@@ -154,9 +136,9 @@ TEST_F(Printing, StringSelectorDropsCharactersWhenThePoolIsFull) {
 
 TEST_F(Printing, InvalidStringNumbersPrintString259) {
   std::string bad = Pooltext(259);
-  EXPECT_EQ(Captured([] { Print(-1); }), bad);
-  EXPECT_EQ(Captured([] { Print(Strptr); }), bad);
-  EXPECT_EQ(Captured([] { Slowprint(Strptr + 5); }), bad);
+  EXPECT_EQ(Capture([] { Print(-1); }), bad);
+  EXPECT_EQ(Capture([] { Print(Strptr); }), bad);
+  EXPECT_EQ(Capture([] { Slowprint(Strptr + 5); }), bad);
 }
 
 TEST_F(Printing, SlowprintShowsUnprintableCharactersOfAMadeString) {
@@ -166,7 +148,7 @@ TEST_F(Printing, SlowprintShowsUnprintableCharactersOfAMadeString) {
   Print(s);  // the raw codes leave as blanks
   EXPECT_EQ(Terminaltext(), "a^^A^^ff\na  ");
   // Into a string every code goes raw.
-  EXPECT_EQ(Captured([&] { Slowprint(s); }), "a\x01\xff");
+  EXPECT_EQ(Capture([&] { Slowprint(s); }), "a\x01\xff");
 }
 
 TEST_F(Printing, Printint) {
@@ -184,18 +166,18 @@ TEST_F(Printing, Printint) {
                {-1999999999, "-1999999999"},
                {-2147483639, "-2147483639"},  // the split's last digit is 9 + 1
                {1000000000, "1000000000"}};
-  for (const Case& c : cases) EXPECT_EQ(Captured([&] { Printint(c.n); }), c.text) << c.n;
+  for (const Case& c : cases) EXPECT_EQ(Capture([&] { Printint(c.n); }), c.text) << c.n;
 }
 
 TEST_F(Printing, PrinttwoAndPrinthex) {
-  EXPECT_EQ(Captured([] { Printtwo(-7); }), "07");
-  EXPECT_EQ(Captured([] { Printtwo(123); }), "23");
-  EXPECT_EQ(Captured([] { Printtwo(0); }), "00");
-  EXPECT_EQ(Captured([] { Printtwo(INT_MIN); }), "48");
-  EXPECT_EQ(Captured([] { Printhex(0); }), "\"0");
-  EXPECT_EQ(Captured([] { Printhex(255); }), "\"FF");
-  EXPECT_EQ(Captured([] { Printhex(0x7A0B); }), "\"7A0B");
-  EXPECT_EQ(Captured([] { Printhex(INT_MAX); }), "\"7FFFFFFF");
+  EXPECT_EQ(Capture([] { Printtwo(-7); }), "07");
+  EXPECT_EQ(Capture([] { Printtwo(123); }), "23");
+  EXPECT_EQ(Capture([] { Printtwo(0); }), "00");
+  EXPECT_EQ(Capture([] { Printtwo(INT_MIN); }), "48");
+  EXPECT_EQ(Capture([] { Printhex(0); }), "\"0");
+  EXPECT_EQ(Capture([] { Printhex(255); }), "\"FF");
+  EXPECT_EQ(Capture([] { Printhex(0x7A0B); }), "\"7A0B");
+  EXPECT_EQ(Capture([] { Printhex(INT_MAX); }), "\"7FFFFFFF");
 }
 
 TEST_F(Printing, Printromanin) {
@@ -214,17 +196,17 @@ TEST_F(Printing, Printromanin) {
   } cases[] = {{1984, "MCMLXXXIV"}, {4, "IV"},     {9, "IX"},         {8, "VIII"},
                {49, "XLIX"},       {444, "CDXLIV"}, {3999, "MMMCMXCIX"}, {1990, "MCMXC"},
                {2000, "MM"},       {1, "I"},        {0, ""},            {-5, ""}};
-  for (const Case& c : cases) EXPECT_EQ(Captured([&] { Printromanin(c.n); }), roman(c.pattern)) << c.n;
+  for (const Case& c : cases) EXPECT_EQ(Capture([&] { Printromanin(c.n); }), roman(c.pattern)) << c.n;
 }
 
 TEST_F(Printing, EscapeCharacterOnlyWithinTheCharacterRange) {
   int32_t s = Makestr("foo");
   Parescapeprintchar() = '\\';
-  EXPECT_EQ(Captured([&] { Printesc(s); }), "\\foo");
+  EXPECT_EQ(Capture([&] { Printesc(s); }), "\\foo");
   Parescapeprintchar() = -1;
-  EXPECT_EQ(Captured([&] { Printesc(s); }), "foo");
+  EXPECT_EQ(Capture([&] { Printesc(s); }), "foo");
   Parescapeprintchar() = 256;
-  EXPECT_EQ(Captured([&] { Printesc(s); }), "foo");
+  EXPECT_EQ(Capture([&] { Printesc(s); }), "foo");
   Parescapeprintchar() = 1;  // printed in its printable form
   Printesc(s);
   EXPECT_EQ(Terminaltext(), "^^Afoo");
@@ -235,36 +217,36 @@ TEST_F(Printing, NamesOfControlSequences) {
   Equiv(Catcodebase + 'a') = 11;
   Equiv(Catcodebase + '1') = 12;
   std::string esc502 = Escaped(502), esc503 = Escaped(503), esc504 = Escaped(504);
-  EXPECT_EQ(Captured([] { Printcs(Activebase + 'A'); }), "A");
-  EXPECT_EQ(Captured([] { Printcs(Singlebase + 'a'); }), "\\a ");
-  EXPECT_EQ(Captured([] { Printcs(Singlebase + '1'); }), "\\1");
-  EXPECT_EQ(Captured([] { Printcs(Nullcs); }), esc502 + esc503);
-  EXPECT_EQ(Captured([] { Printcs(0); }), esc504);
-  EXPECT_EQ(Captured([] { Printcs(-3); }), esc504);
-  EXPECT_EQ(Captured([] { Printcs(Undefinedcs); }), esc504);
+  EXPECT_EQ(Capture([] { Printcs(Activebase + 'A'); }), "A");
+  EXPECT_EQ(Capture([] { Printcs(Singlebase + 'a'); }), "\\a ");
+  EXPECT_EQ(Capture([] { Printcs(Singlebase + '1'); }), "\\1");
+  EXPECT_EQ(Capture([] { Printcs(Nullcs); }), esc502 + esc503);
+  EXPECT_EQ(Capture([] { Printcs(0); }), esc504);
+  EXPECT_EQ(Capture([] { Printcs(-3); }), esc504);
+  EXPECT_EQ(Capture([] { Printcs(Undefinedcs); }), esc504);
 
   int32_t name = Makestr("hello");
   int32_t p = Hashbase + 17;
   Halfword keep = Hashtext(p);
   Hashtext(p) = static_cast<Halfword>(name);
-  EXPECT_EQ(Captured([&] { Printcs(p); }), "\\hello ");
-  EXPECT_EQ(Captured([&] { Sprintcs(p); }), "\\hello");
+  EXPECT_EQ(Capture([&] { Printcs(p); }), "\\hello ");
+  EXPECT_EQ(Capture([&] { Sprintcs(p); }), "\\hello");
   Hashtext(p) = static_cast<Halfword>(Strptr + 10);
-  EXPECT_EQ(Captured([&] { Printcs(p); }), Escaped(505));
+  EXPECT_EQ(Capture([&] { Printcs(p); }), Escaped(505));
   Hashtext(p) = keep;
 
-  EXPECT_EQ(Captured([] { Sprintcs(Singlebase + 'a'); }), "\\a");
-  EXPECT_EQ(Captured([] { Sprintcs(Activebase + 'A'); }), "A");
-  EXPECT_EQ(Captured([] { Sprintcs(Nullcs); }), esc502 + esc503);
+  EXPECT_EQ(Capture([] { Sprintcs(Singlebase + 'a'); }), "\\a");
+  EXPECT_EQ(Capture([] { Sprintcs(Activebase + 'A'); }), "A");
+  EXPECT_EQ(Capture([] { Sprintcs(Nullcs); }), esc502 + esc503);
 }
 
 TEST_F(Printing, FileNamesAndSizes) {
   int32_t n = Makestr("story"), a = Makestr("dir/"), e = Makestr(".vok");
-  EXPECT_EQ(Captured([&] { Printfilenam(n, a, e); }), "dir/story.vok");
+  EXPECT_EQ(Capture([&] { Printfilenam(n, a, e); }), "dir/story.vok");
   Parescapeprintchar() = '\\';
-  EXPECT_EQ(Captured([] { Printsize(0); }), Escaped(410));
-  EXPECT_EQ(Captured([] { Printsize(16); }), Escaped(411));
-  EXPECT_EQ(Captured([] { Printsize(32); }), Escaped(412));
+  EXPECT_EQ(Capture([] { Printsize(0); }), Escaped(410));
+  EXPECT_EQ(Capture([] { Printsize(16); }), Escaped(411));
+  EXPECT_EQ(Capture([] { Printsize(32); }), Escaped(412));
 }
 
 TEST_F(Printing, OutputPassesTheCharacterTranslation) {

@@ -17,14 +17,9 @@
 #include "input/savestack.h"
 
 using namespace vok;
+using namespace vokharness;
 
 namespace {
-
-// Text of pool string s (s >= 256) as the pool file gave it.
-std::string Pooltext(int32_t s) {
-  return std::string(reinterpret_cast<const char*>(Strpool) + Strstart[s],
-                     static_cast<std::size_t>(Length(s)));
-}
 
 const std::string Esc = "\\";  // the escape character parameter starts at 92
 
@@ -278,11 +273,8 @@ TEST_F(Savestacktest, AGlobalOverALocalReleasesTheSavedGlueAtTheEnd) {
 
 // A stored token list: reference node with count `refs` and one token.
 int32_t Storedlist(int32_t refs) {
-  int32_t r = Getavail();
+  const int32_t r = Stored(Makelist({Othertokenbase + '1'}));
   Tokenrefcount(r) = static_cast<Halfword>(refs);
-  int32_t t = Getavail();
-  Info(t) = static_cast<Halfword>(Othertokenbase + '1');
-  Link(r) = static_cast<Halfword>(t);
   return r;
 }
 

@@ -28,8 +28,7 @@ extern int32_t Curalign;   // the alignment builder's current column record
 
 namespace {
 
-using vokharness::Escaped;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 using namespace vok;
 
@@ -43,34 +42,12 @@ std::ostream& operator<<(std::ostream& o, const Tok& t) {
 }
 
 
-// The table index of a name, looked up without entering it.
-int32_t Lookup(const std::string& name) {
-  if (name.size() == 1) return Singlebase + static_cast<unsigned char>(name[0]);
-  for (std::size_t i = 0; i < name.size(); ++i) Buffer[900 + i] = static_cast<unsigned char>(name[i]);
-  return Idlookup(900, static_cast<int32_t>(name.size()));
-}
-
 Tok L(char c) { return {Cmdletter, static_cast<unsigned char>(c), 0}; }
 Tok O(int32_t c) { return {Cmdotherchar, c, 0}; }
 Tok Ch(int32_t cmd, char c) { return {cmd, static_cast<unsigned char>(c), 0}; }
 const Tok SP = {Cmdspace, 32, 0};
 Tok Cs(int32_t p) { return {Eqtype(p), Equiv(p), p}; }
 Tok Csname(const std::string& name) { return Cs(Lookup(name)); }
-
-// A line as a terminal read of a read command (name 17) would stand in the
-// buffer: when it is used up, Getnext returns command 0, modifier 0.
-void Pushline(const std::string& text, int32_t name = 17) {
-  Beginfilerea();
-  Curinput.Name = static_cast<uint16_t>(name);
-  Curinput.State = Statenewline;
-  Last = First;
-  for (unsigned char c : text) Buffer[Last++] = Xord[c];
-  Curinput.Limit = static_cast<uint16_t>(Last);
-  if (Parlinetermchar() >= 0 && Parlinetermchar() <= 255) Buffer[Curinput.Limit] = Parlinetermchar();
-  else --Curinput.Limit;
-  First = Curinput.Limit + 1;
-  Curinput.Loc = Curinput.Start;
-}
 
 // Every token up to the end of the read-stream line at the bottom of the test.
 std::vector<Tok> Readall() {
@@ -88,18 +65,6 @@ std::vector<Tok> Scan(const std::string& text) {
   std::vector<Tok> t = Readall();
   Endfilereadi();
   return t;
-}
-
-int32_t Makelist(const std::vector<int32_t>& tokens) {
-  int32_t head = 0, tail = 0;
-  for (int32_t t : tokens) {
-    int32_t p = Getavail();
-    Info(p) = static_cast<Halfword>(t);
-    if (head == 0) head = p;
-    else Link(tail) = static_cast<Halfword>(p);
-    tail = p;
-  }
-  return head;
 }
 
 class Scannertest : public vokharness::Enginetest {
@@ -419,9 +384,7 @@ class Filescantest : public Scannertest {
     Pushline("");
     Getnext();  // use the marker line up
     Beginfilerea();
-    for (int32_t k = 1; k <= Filenamecapacity; ++k) Nameoffile[k] = ' ';
-    for (std::size_t i = 0; i < name.size(); ++i) Nameoffile[i + 1] = name[i];
-    Namelength = static_cast<int32_t>(name.size());
+    Setfilename(name);
     ASSERT_TRUE(Aopenin(Inputfile[Curinput.Index]));
     Curinput.Name = static_cast<uint16_t>(Makenamestri());
     ++Openparens;

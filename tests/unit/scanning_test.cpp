@@ -30,50 +30,7 @@
 namespace {
 
 using namespace vok;
-using vokharness::Pooltext;
-
-// A line as a read command's terminal line stands in the buffer: when it
-// is used up, the scanner returns command 0, modifier 0 and stays there.
-void Pushline(const std::string& text) {
-  Beginfilerea();
-  Curinput.Name = 17;
-  Curinput.State = Statenewline;
-  Last = First;
-  for (unsigned char c : text) Buffer[Last++] = Xord[c];
-  Curinput.Limit = static_cast<uint16_t>(Last);
-  Buffer[Curinput.Limit] = Parlinetermchar();
-  First = Curinput.Limit + 1;
-  Curinput.Loc = Curinput.Start;
-}
-
-// The tokens left on the line, unexpanded, as text: characters as
-// themselves, control sequences as a backslash, the name and a blank.
-std::string Rest() {
-  std::string out;
-  for (int n = 0; n < 200; ++n) {
-    Gettoken();
-    // Command 0 with modifier 0 from the line itself is its end; the same
-    // token read again from a backed-up list is skipped.
-    if (Curtok == 0 && Curcs == 0) {
-      if (Curinput.State != Statetokenlist) break;
-      continue;
-    }
-    if (Curcs == 0) {
-      out += static_cast<char>(Curchr);
-    } else if (Curcs < Singlebase) {
-      out += static_cast<char>(Curcs - Activebase);
-    } else if (Curcs < Nullcs) {
-      out += '\\';
-      out += static_cast<char>(Curcs - Singlebase);
-      out += ' ';
-    } else {
-      out += '\\';
-      out += Pooltext(Hashtext(Curcs));
-      out += ' ';
-    }
-  }
-  return out;
-}
+using namespace vokharness;
 
 // What one scan did: the value, the errors it reported and what it left.
 struct Outcome {
@@ -112,31 +69,12 @@ class Scanningtest : public vokharness::Enginetest {
   // A font whose quad and x-height are given; returns its number. It is
   // reachable as the one-character name \F.
   int32_t Makefont(int32_t quad, int32_t xheight) {
-    const int32_t f = ++Fontptr;
-    Parambase[f] = Fmemptr - 1;
-    Fontparams[f] = 7;
-    for (int32_t k = 1; k <= 7; ++k) Fontinfo[Fmemptr++].intval = 0;
+    const int32_t f = vokharness::Makefont('F');
     Quad(f) = quad;
     Xheight(f) = xheight;
-    Hashtext(Fontidbase + f) = 516;  // "font"
-    Eqtype(Fontidbase + f) = Cmdsetfont;
-    Equiv(Fontidbase + f) = static_cast<Halfword>(f);
-    Eqtype(Singlebase + 'F') = Cmdsetfont;
-    Equiv(Singlebase + 'F') = static_cast<Halfword>(f);
-    Eqlevel(Singlebase + 'F') = Levelone;
     return f;
   }
 
-  // A glue specification with one owner.
-  static int32_t Makespec(int32_t w, int32_t st, int32_t sto, int32_t sh, int32_t sho) {
-    const int32_t p = Newspec(Zeroglue);
-    Width(p) = w;
-    Stretch(p) = st;
-    Stretchorder(p) = static_cast<Quarterword>(sto);
-    Shrink(p) = sh;
-    Shrinkorder(p) = static_cast<Quarterword>(sho);
-    return p;
-  }
 };
 
 bool Reported(const Outcome& o, int32_t message) {

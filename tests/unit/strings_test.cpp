@@ -12,7 +12,7 @@
 #include "poolcheck.h"
 
 using namespace vok;
-using vokharness::Pooltext;
+using namespace vokharness;
 
 namespace {
 

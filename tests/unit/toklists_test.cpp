@@ -24,19 +24,10 @@
 #include "output/fonts.h"
 #include "platform/platform.h"
 
-// Defined with the expansion tests.
-namespace exptest {
-int32_t Cs(const std::string& name);
-std::string Expanded(const std::string& text);
-void Toline();
-void Def(const std::string& name, const std::string& text, int32_t cmd);
-void Documentcodes();
-}  // namespace exptest
-
 namespace {
 
 using namespace vok;
-using vokharness::Pooltext;
+using namespace vokharness;
 using Toks = std::vector<int32_t>;
 
 // Tokens by the encoding rules.
@@ -49,7 +40,7 @@ constexpr int32_t LB = Leftbracetoken;
 constexpr int32_t RB = Rightbracetoken;
 constexpr int32_t SP = Spacetoken;
 int32_t R(int32_t k) { return Cmdparamref * 256 + k; }
-int32_t Cstok(const std::string& name) { return Cstokenbase + exptest::Cs(name); }
+int32_t Cstok(const std::string& name) { return Cstokenbase + Cs(name); }
 
 // The other characters and spaces of a printed text.
 Toks Printedtoks(const std::string& s) {
@@ -68,14 +59,13 @@ class Toklisttest : public vokharness::Enginetest {
  protected:
   void SetUp() override {
     Enginetest::SetUp();
-    exptest::Documentcodes();
+    Documentcodes();
   }
-  bool Printed(const std::string& s) { return Terminaltext().find(s) != std::string::npos; }
   // Absorbs a definition of \q from text; its tokens after the reference node.
   Toks Define(const std::string& text) {
-    exptest::Toline();
+    Toline();
     vokharness::Setterminalline(text);
-    Curcs = exptest::Cs("q");
+    Curcs = Cs("q");
     const int32_t tail = Scantoks(true, false);
     EXPECT_EQ(Link(tail), 0);
     EXPECT_EQ(Scannerstatu, Scannernormal);
@@ -83,7 +73,7 @@ class Toklisttest : public vokharness::Enginetest {
   }
   // The text a conversion command inserts, read off the inserted list.
   Toks Converted(const std::string& text) {
-    exptest::Toline();
+    Toline();
     vokharness::Setterminalline(text + "\\end");
     Getnext();
     Expand();
@@ -96,7 +86,7 @@ class Toklisttest : public vokharness::Enginetest {
   }
   // The value of the quantity named by text, as Thetoks makes it.
   Toks Value(const std::string& text) {
-    exptest::Toline();
+    Toline();
     vokharness::Setterminalline(text + "\\end");
     const int32_t tail = Thetoks();
     EXPECT_EQ(Link(tail), 0);
@@ -113,7 +103,7 @@ class Toklisttest : public vokharness::Enginetest {
     Readopen[k] = Readjustopened;
   }
   Toks Read(int32_t n) {
-    Readtoks(n, exptest::Cs("r"));
+    Readtoks(n, Cs("r"));
     EXPECT_EQ(Curval, Defref);
     EXPECT_EQ(Scannerstatu, Scannernormal);
     EXPECT_EQ(Inputptr, 0);
@@ -129,7 +119,7 @@ TEST_F(Toklisttest, DefinitionsStoreMatchTokensAndParameterReferences) {
     int32_t errors;
     int32_t message;
   };
-  Eqdefine(exptest::Cs("bgroup"), Cmdleftbrace, '{');
+  Eqdefine(Cs("bgroup"), Cmdleftbrace, '{');
   const Case cases[] = {
       {"#1#2{a#1b#2}", {M, M, E, L('a'), R(1), L('b'), R(2)}, 0, 0},
       {"x.{y}", {L('x'), O('.'), E, L('y')}, 0, 0},
@@ -169,7 +159,7 @@ TEST_F(Toklisttest, BalancedTextsKeepInnerBracesAndExpandOnRequest) {
   EXPECT_EQ(List(Link(Defref)), (Toks{L('a'), LB, L('b'), RB, L('c')}));
   EXPECT_EQ(Scannerstatu, Scannernormal);
 
-  exptest::Def("x", "{X}", Cmdcall);
+  Def("x", "{X}", Cmdcall);
   vokharness::Setterminalline("{\\x}");
   Scantoks(false, false);
   Equiv(Toksregbase + 0) = static_cast<Halfword>(Defref);
@@ -212,11 +202,11 @@ TEST_F(Toklisttest, TheValueOfARegisterBecomesOtherCharactersAndSpaces) {
   EXPECT_EQ(Specrefcount(g), 0);   // the reference taken for printing is given back
   EXPECT_EQ(Specrefcount(mu), 0);
   // Through expansion, the value is read as ordinary input.
-  EXPECT_EQ(exptest::Expanded("\\the\\count5 x"), "-42x");
+  EXPECT_EQ(Expanded("\\the\\count5 x"), "-42x");
 }
 
 TEST_F(Toklisttest, TheValueOfATokenRegisterIsACopyOfItsList) {
-  exptest::Def("x", "{X}", Cmdcall);
+  Def("x", "{X}", Cmdcall);
   vokharness::Setterminalline("{a\\x}");
   Scantoks(false, false);
   const int32_t list = Defref;
@@ -224,9 +214,9 @@ TEST_F(Toklisttest, TheValueOfATokenRegisterIsACopyOfItsList) {
   EXPECT_EQ(Value("\\toks2"), (Toks{L('a'), Cstok("x")}));
   EXPECT_EQ(List(Link(list)), (Toks{L('a'), Cstok("x")}));   // a copy: the register keeps its list
   EXPECT_EQ(Tokenrefcount(list), 0);
-  EXPECT_EQ(exptest::Expanded("[\\the\\toks2]"), "[aX]");
+  EXPECT_EQ(Expanded("[\\the\\toks2]"), "[aX]");
   // An empty register gives nothing.
-  exptest::Toline();
+  Toline();
   vokharness::Setterminalline("\\toks7\\end");
   EXPECT_EQ(Thetoks(), Templisthead);
   EXPECT_EQ(Link(Templisthead), 0);
@@ -247,7 +237,7 @@ TEST_F(Toklisttest, PoolTextsBecomeTokensAndLeaveThePool) {
 }
 
 TEST_F(Toklisttest, ConversionsInsertTheirPrintedText) {
-  exptest::Def("x", "{X}", Cmdcall);
+  Def("x", "{X}", Cmdcall);
   struct Case {
     const char* input;
     std::string printed;
@@ -333,7 +323,7 @@ TEST_F(Toklisttest, TerminalReadsPromptOnceAndContinueWithTheEmptyPrompt) {
 TEST_F(Toklisttest, ReadingTheTerminalWithoutInteractionIsFatal) {
   Openlog();
   Interaction = Interactionnonstop;
-  EXPECT_THROW(Readtoks(5, exptest::Cs("r")), Jumpoutsignal);
+  EXPECT_THROW(Readtoks(5, Cs("r")), Jumpoutsignal);
   EXPECT_NE(Logtext().find(Pooltext(751)), std::string::npos);   // the help of the emergency stop
   EXPECT_EQ(History, Historyfatal);
 }

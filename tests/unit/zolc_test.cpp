@@ -10,18 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../shared/filetext.h"
+
 namespace {
 
-std::string Readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using voktest::Readwhole;
 
 class Zolc : public ::testing::Test {
  protected:
@@ -38,7 +34,7 @@ class Zolc : public ::testing::Test {
   int Run(const std::string& args) {
     const std::string cmd = std::string(VOK_TOOL_DIR) + "/zolc " + args + " 2>" + dir_ + "/err";
     const int status = std::system(cmd.c_str());
-    err_ = Readfile(dir_ + "/err");
+    err_ = Readwhole(dir_ + "/err");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Compile a description; its exit status.
@@ -89,7 +85,7 @@ TEST_F(Zolc, WritesTheFormatExactly) {
       0xff, 0xf8, 0x00, 0x00,   // slant -0.5
       0x00, 0x08, 0x00, 0x00,   // space 0.5
   };
-  const std::string got = Readfile(dir_ + "/f.zol");
+  const std::string got = Readwhole(dir_ + "/f.zol");
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k)
     EXPECT_EQ(static_cast<unsigned char>(got[k]), expected[k]) << "byte " << k;
@@ -111,7 +107,7 @@ TEST_F(Zolc, LigaturePatternsGiveTheirOperations) {
                       "\nchar b width 0.5\nchar x width 0.5\n"),
               0)
         << err_;
-    const std::string got = Readfile(dir_ + "/f.zol");
+    const std::string got = Readwhole(dir_ + "/f.zol");
     const size_t w = got.size() - 4;
     EXPECT_EQ(static_cast<unsigned char>(got[w]), 128);   // the last of its program
     EXPECT_EQ(got[w + 1], 'b');
@@ -206,7 +202,7 @@ TEST_F(Zolc, AcceptsProgramsThatFinishAndFullTables) {
     full += "char #" + std::to_string(k) + " width " + std::to_string(k + 1) + (k < 15 ? " height " + std::to_string(k + 1) : "") +
             (k < 15 ? " depth " + std::to_string(k + 1) : "") + (k < 63 ? " italic " + std::to_string(k + 1) : "") + "\n";
   EXPECT_EQ(Compile(full), 0) << err_;
-  const std::string got = Readfile(dir_ + "/f.zol");
+  const std::string got = Readwhole(dir_ + "/f.zol");
   ASSERT_GE(got.size(), 16u);
   auto half = [&](int k) { return static_cast<unsigned char>(got[2 * k]) * 256 + static_cast<unsigned char>(got[2 * k + 1]); };
   EXPECT_EQ(half(4), 256);   // nw: entry 0 and 255 widths

@@ -1,0 +1,162 @@
+// Documents that once crashed the engine, hung it or drove it into
+// undefined behaviour (found by running many random documents under the
+// address and undefined-behaviour sanitizers). Each runs to its proper end:
+// a normal exit with the error report and recovery that the input calls
+// for, within a time limit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docrunner.h"
+
+using vokdoc::Docoptions;
+using vokdoc::Docresult;
+using vokdoc::Rundocument;
+
+namespace {
+
+// Text of pool string n (n >= 256) of the real pool file.
+std::string Pool(int n) {
+  std::istringstream in(vokdoc::Realpool());
+  std::string l;
+  for (int k = 256; std::getline(in, l); ++k)
+    if (k == n) return l.substr(2);
+  return "";
+}
+
+// The log with the breaks at column 79 undone.
+std::string Joined(const std::string& text) {
+  std::istringstream in(text);
+  std::string l, joined;
+  while (std::getline(in, l)) {
+    joined += l;
+    if (l.size() != 79) joined += '\n';
+  }
+  return joined;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return Joined(text).find(part) != std::string::npos;
+}
+
+const std::string Braces = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 ";
+
+// Runs doc.vok holding text; the error dialogue (if any) is answered by
+// the given lines. A run that is killed by the time limit has status -1.
+Docresult Runtext(const std::string& text, const std::string& input = "", int seconds = 20) {
+  Docoptions o;
+  o.args = {"doc"};
+  o.files["doc.vok"] = text;
+  o.input = input;
+  o.timeoutseconds = seconds;
+  return Rundocument(o);
+}
+
+// Nothing on standard error: a sanitizer report would land there.
+void Expectclean(const Docresult& r) {
+  EXPECT_EQ(r.errors, "");
+  EXPECT_TRUE(r.status >= 0 && r.status <= 3) << "status " << r.status;
+}
+
+// A case selection with a negative number reads no alternative, however
+// many separators it passes; the most negative number must not wrap round.
+TEST(Robustness, NegativeCaseNumberPassesEverySeparator) {
+  const struct {
+    const char* number;
+    const char* expected;
+  } cases[] = {
+      {"-2147483647", "[e]"},
+      {"-1", "[e]"},
+      {"-\\count9", "[e]"},  // \count9 = 2147483647 below
+      {"2147483647", "[e]"},
+      {"2", "[c]"},
+  };
+  for (const auto& c : cases) {
+    Docresult r = Runtext(Braces + "\\count9=2147483647 \\message{[\\ifcase" + c.number +
+                      " a\\or b\\or c\\or d\\or\\or\\or\\else e\\fi]}\\end\n");
+    Expectclean(r);
+    EXPECT_EQ(r.status, 0) << c.number;
+    EXPECT_TRUE(Has(r.log, c.expected)) << c.number << "\n" << r.log;
+  }
+}
+
+// The stop command with dead cycles pending forces a last page out; that
+// page leaves no dead cycles behind, so the stop command ends the job the
+// second time it is read.
+TEST(Robustness, StopCommandWithDeadCyclesEndsTheJob) {
+  Docresult r = Runtext("\\deadcycles=7 \\end\n", "", 10);
+  Expectclean(r);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // No pages were written.
+}
+
+// Sums of registers wrap round, so a register can hold -2^31; negating it,
+// or using it as a dimension or a unit, must stay within 32 bits: the
+// negation wraps to the value itself, and a dimension out of range is the
+// dimension-too-large error with the largest dimension.
+TEST(Robustness, MostNegativeIntegerInRegisters) {
+  const std::string setup = Braces +
+      "\\scrollmode\\count6=-2147483647 \\advance\\count6 by-1 "
+      "\\dimen5=-1073741823sp \\advance\\dimen5 by-1073741823sp \\advance\\dimen5 by-2sp "
+      "\\skip5=-16383.99998pt\\advance\\skip5 by\\skip5\\advance\\skip5 by-2sp ";
+  const struct {
+    const char* line;
+    const char* expected;
+    bool toolarge;  // the dimension-too-large error comes first
+  } cases[] = {
+      {"\\message{[\\the\\count6]}", "[-2147483648]", false},
+      {"\\message{[\\number-\\count6]}", "[-2147483648]", false},
+      {"\\count7=-\\count6 \\message{[\\the\\count7]}", "[-2147483648]", false},
+      {"\\message{[\\the\\dimen5]}", "[-32768.0pt]", false},
+      {"\\skip7=-\\skip5\\message{[\\the\\skip7]}", "[-32768.0pt]", false},
+      {"\\dimen7=-\\count6 sp\\message{[\\the\\dimen7]}", "[16383.99998pt]", true},
+      {"\\dimen7=\\count6 sp\\message{[\\the\\dimen7]}", "[-16383.99998pt]", true},
+      {"\\dimen7=-\\dimen5\\message{[\\the\\dimen7]}", "[-16383.99998pt]", true},
+      {"\\dimen7=.5\\dimen5\\message{[\\the\\dimen7]}", "[16383.99998pt]", true},
+  };
+  for (const auto& c : cases) {
+    Docresult r = Runtext(setup + c.line + "\\end\n");
+    Expectclean(r);
+    EXPECT_EQ(r.status, c.toolarge ? 2 : 0) << c.line << "\n" << r.log;
+    EXPECT_TRUE(Has(r.log, c.expected)) << c.line << "\n" << r.log;
+    EXPECT_EQ(Has(r.log, "! " + Pool(725)), c.toolarge) << c.line;  // Dimension too large
+  }
+}
+
+// An expansion that needs the next token expanded may meet a macro that
+// starts the same expansion again, without end. Each waiting expansion
+// counts as a level of the input stack, so the run stops with the
+// capacity report instead of exhausting the machine's own stack.
+TEST(Robustness, SelfFeedingExpansionStopsAtTheInputStackCapacity) {
+  const std::string overflow = "! " + Pool(286) + Pool(591) + "=200].";  // capacity exceeded, input stack size
+  const char* bodies[] = {
+      "\\csname\\a", "\\number\\a", "\\romannumeral\\a", "\\the\\a",
+      "\\if\\a",     "\\ifnum\\a",  "\\ifcase\\a",       "\\ifdim\\a",
+      "\\fontname\\a",
+  };
+  for (const char* body : bodies) {
+    Docresult r = Runtext(Braces + "\\def\\a{" + body + "}\\a\\end\n");
+    Expectclean(r);
+    EXPECT_EQ(r.status, 3) << body;
+    EXPECT_TRUE(Has(r.log, overflow)) << body << "\n" << r.log;
+    EXPECT_TRUE(Has(r.log, Pool(834))) << body;  // the log is closed properly
+  }
+}
+
+// Expansions nested within the capacity still work: 190 pending
+// \expandafter steps reach the macro at the end.
+TEST(Robustness, DeepButBoundedExpansionIsFine) {
+  std::string chain;
+  for (int k = 0; k < 19; ++k) {
+    for (int j = 0; j < 10; ++j) chain += "\\expandafter\\relax";
+    chain += "\n";
+  }
+  Docresult r = Runtext(Braces + "\\def\\x{[X]}\\message{" + chain + "\\x}\\end\n");
+  Expectclean(r);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "\\relax [X]")) << r.log;
+}
+
+}  // namespace
