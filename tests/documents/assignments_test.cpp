@@ -16,8 +16,8 @@ namespace {
 // Runs the document "doc.vok" with the given standard input; the fixture
 // font roman is in the default font area.
 Docresult Typeset(const std::string& text, const std::string& input = "") {
-  return vokdoc::Rundoc(text, input,
-                        {{"Vokfonts/roman.zol", vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol")}});
+  return Rundoc(text, input,
+                        {{"Vokfonts/roman.zol", Readfile(std::string(VOK_FONT_DIR) + "/roman.zol")}});
 }
 
 TEST(Assignments, MacrosWithEveryFormOfParameterText) {

@@ -26,7 +26,7 @@ bool Hasline(const std::string& text, const std::string& line) {
 // Runs the one-line document t.vok; every error dialogue is answered with
 // an empty line (go on).
 Docresult Runline(const std::string& line) {
-  return vokdoc::Rundoc(line + "\n", std::string(20, '\n'), {}, "t");
+  return Rundoc(line + "\n", std::string(20, '\n'), {}, "t");
 }
 
 std::string Verticalmode() { return Poolstring(353) + Poolstring(359); }

@@ -16,8 +16,8 @@ namespace {
 // is not empty, a further file of that name.
 Docresult Typeset(const std::string& text, const std::string& input = "",
                   const std::string& name = "", const std::string& contents = "") {
-  if (name.empty()) return vokdoc::Rundoc(text, input);
-  return vokdoc::Rundoc(text, input, {{name, contents}});
+  if (name.empty()) return Rundoc(text, input);
+  return Rundoc(text, input, {{name, contents}});
 }
 
 TEST(Messages, MessagesWrapAtTheLineWidth) {
