@@ -154,6 +154,23 @@ std::string Charname(int32_t c) {
 
 bool Isdigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of t from position start in base 10 or 16, into v; false for
+// a character that is no digit or a value above limit.
+bool Parsedigits(const std::string& t, size_t start, int base, uint64_t limit, uint64_t& v) {
+  v = 0;
+  for (size_t k = start; k < t.size(); ++k) {
+    int d;
+    char ch = t[k];
+    if (Isdigit(ch)) d = ch - '0';
+    else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+    else if (base == 16 && ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+    else return false;
+    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    if (v > limit) return false;
+  }
+  return true;
+}
+
 // A character: one visible character, #N or 0xHH.
 bool Parsechar(const std::string& t, int32_t& c) {
   if (t.size() == 1 && t[0] > 32 && t[0] < 127) {
@@ -170,17 +187,8 @@ bool Parsechar(const std::string& t, int32_t& c) {
   } else {
     return false;
   }
-  long v = 0;
-  for (size_t k = start; k < t.size(); ++k) {
-    int d;
-    char ch = t[k];
-    if (Isdigit(ch)) d = ch - '0';
-    else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    else if (base == 16 && ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    else return false;
-    v = v * base + d;
-    if (v > 255) return false;
-  }
+  uint64_t v = 0;
+  if (!Parsedigits(t, start, base, 255, v)) return false;
   c = static_cast<int32_t>(v);
   return true;
 }
@@ -195,16 +203,7 @@ bool Parseword(const std::string& t, uint32_t& w) {
     start = 2;
   }
   uint64_t v = 0;
-  for (size_t k = start; k < t.size(); ++k) {
-    int d;
-    char ch = t[k];
-    if (Isdigit(ch)) d = ch - '0';
-    else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    else if (base == 16 && ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    else return false;
-    v = v * base + d;
-    if (v > 0xffffffffULL) return false;
-  }
+  if (!Parsedigits(t, start, base, 0xffffffffULL, v)) return false;
   w = static_cast<uint32_t>(v);
   return true;
 }
