@@ -37,9 +37,11 @@ namespace {
 
 // Expansions in progress, one inside another: a name being built, a number
 // being read or a condition being tested may meet a macro that starts the
-// same again, and each such level holds a call frame of the engine. Each
-// waiting expansion holds on to an input context, so their nesting is
-// bounded by the input stack's capacity, with the same report.
+// same again, and each such level holds call frames of the engine while
+// the input stack need not grow at all (a macro's last token pops its
+// level first). The nesting is bounded well below what the machine's own
+// stack holds, and beyond it the run stops with a capacity report.
+constexpr int32_t Expanddepthcapacity = 5000;
 int32_t Expanddepth = 0;
 
 // A match token or the end of the parameter text: a delimiter is complete.
@@ -137,7 +139,7 @@ void Expand() {
   const int32_t radixbackup = Radix;
   const int32_t cobackup = Curorder;
   const int32_t backupbackup = Link(Keywordbackuphead);
-  if (++Expanddepth > Inputstackcapacity) Overflow(591, Inputstackcapacity);  // input stack size
+  if (++Expanddepth > Expanddepthcapacity) Overflow(1300, Expanddepthcapacity);  // expansion depth
 
   if (Curcmd < Cmdcall) {
     if (Parcommandtrace() > 1) Showcurcmdch();

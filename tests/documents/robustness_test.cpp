@@ -126,11 +126,11 @@ TEST(Robustness, MostNegativeIntegerInRegisters) {
 }
 
 // An expansion that needs the next token expanded may meet a macro that
-// starts the same expansion again, without end. Each waiting expansion
-// counts as a level of the input stack, so the run stops with the
-// capacity report instead of exhausting the machine's own stack.
-TEST(Robustness, SelfFeedingExpansionStopsAtTheInputStackCapacity) {
-  const std::string overflow = "! " + Pool(286) + Pool(591) + "=200].";  // capacity exceeded, input stack size
+// starts the same expansion again, without end. The nesting of waiting
+// expansions is bounded, so the run stops with the capacity report
+// instead of exhausting the machine's own stack.
+TEST(Robustness, SelfFeedingExpansionStopsAtTheExpansionDepth) {
+  const std::string overflow = "! " + Pool(286) + Pool(1300) + "=5000].";  // capacity exceeded, expansion depth
   const char* bodies[] = {
       "\\csname\\a", "\\number\\a", "\\romannumeral\\a", "\\the\\a",
       "\\if\\a",     "\\ifnum\\a",  "\\ifcase\\a",       "\\ifdim\\a",
@@ -146,7 +146,8 @@ TEST(Robustness, SelfFeedingExpansionStopsAtTheInputStackCapacity) {
 }
 
 // Expansions nested within the capacity still work: 190 pending
-// \expandafter steps reach the macro at the end.
+// \expandafter steps reach the macro at the end, and 1000 nested numbers
+// are read.
 TEST(Robustness, DeepButBoundedExpansionIsFine) {
   std::string chain;
   for (int k = 0; k < 19; ++k) {
@@ -157,6 +158,18 @@ TEST(Robustness, DeepButBoundedExpansionIsFine) {
   Expectclean(r);
   EXPECT_EQ(r.status, 0) << r.log;
   EXPECT_TRUE(Has(r.log, "\\relax [X]")) << r.log;
+
+  // 1000 numbers read one inside another, far more than the input stack
+  // has levels: none of them holds a level of its own.
+  std::string numbers;
+  for (int k = 0; k < 10; ++k) numbers += std::string("\\number\\number\\number\\number\\number") +
+                                          "\\number\\number\\number\\number\\number\n";
+  std::string many;
+  for (int k = 0; k < 10; ++k) many += numbers;
+  r = Runtext(Braces + "\\message{[" + many + " 7]}\\end\n");
+  Expectclean(r);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "[7]")) << r.log;
 }
 
 }  // namespace
