@@ -69,12 +69,12 @@ TEST(Robustness, NegativeCaseNumberPassesEverySeparator) {
   } cases[] = {
       {"-2147483647", "[e]"},
       {"-1", "[e]"},
-      {"-\\count9", "[e]"},  // \count9 = 2147483647 below
+      {"\\count9", "[e]"},  // \count9 = -2^31 below
       {"2147483647", "[e]"},
       {"2", "[c]"},
   };
   for (const auto& c : cases) {
-    Docresult r = Runtext(Braces + "\\count9=2147483647 \\message{[\\ifcase" + c.number +
+    Docresult r = Runtext(Braces + "\\count9=-2147483647 \\advance\\count9 by-1 \\message{[\\ifcase" + c.number +
                       " a\\or b\\or c\\or d\\or\\or\\or\\else e\\fi]}\\end\n");
     Expectclean(r);
     EXPECT_EQ(r.status, 0) << c.number;
