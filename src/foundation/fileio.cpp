@@ -64,7 +64,9 @@ bool Inputln(Charfile& f, bool) {
     if (b == '\n' || b == platform::Endoffile) break;
     if (Last >= Maxbufstack) {
       Maxbufstack = Last + 1;
-      if (Maxbufstack == Buffercapacity) {  // the line does not fit: skip the rest and stop
+      // A line read at First = 1000 (an answer after a full terminal line)
+      // starts beyond the last free position: the test is not for equality.
+      if (Maxbufstack >= Buffercapacity) {  // the line does not fit: skip the rest and stop
         do b = platform::Readbyte(f);
         while (b != '\n' && b != platform::Endoffile);
         Loc() = static_cast<uint16_t>(First);

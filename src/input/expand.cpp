@@ -113,7 +113,8 @@ void Buildcsname() {
   for (p = Link(r); p != 0; p = Link(p)) {
     if (j >= Maxbufstack) {
       Maxbufstack = j + 1;
-      if (Maxbufstack == Buffercapacity) Overflow(256, Buffercapacity);  // buffer size
+      // First may be 1000 already (after a full terminal line)
+      if (Maxbufstack >= Buffercapacity) Overflow(256, Buffercapacity);  // buffer size
     }
     Buffer[j] = Info(p) % 256;
     ++j;

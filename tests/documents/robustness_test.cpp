@@ -172,4 +172,33 @@ TEST(Robustness, DeepButBoundedExpansionIsFine) {
   EXPECT_TRUE(Has(r.log, "[7]")) << r.log;
 }
 
+// A first line typed at the terminal may fill the buffer up to its last
+// free position; what is read after it starts beyond that position. An
+// answer to the error dialogue, or a name built there, that no longer fits
+// is the buffer overflow (not a write past the buffer); an empty answer
+// still fits.
+TEST(Robustness, ReadingAfterAFullTerminalLineOverflowsTheBuffer) {
+  const std::string overflow = "! " + Pool(286) + Pool(256) + "=1000].";  // capacity exceeded, buffer size
+  const std::string full = "\\undefined" + std::string(988, ' ');  // 998 characters: the longest line
+  const struct {
+    std::string input;
+    int status;
+    bool overflows;
+  } cases[] = {
+      {full + "\nxy\n", 3, true},                                          // the answer does not fit
+      {"\\csname ab\\endcsname" + std::string(978, ' ') + "\n", 3, true},  // nor the name
+      {full + "\n\n\\end\n", 2, false},                                    // an empty answer does
+  };
+  for (const auto& c : cases) {
+    Docoptions o;  // no arguments: the first line comes from the terminal
+    o.input = c.input;
+    o.timeoutseconds = 20;
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, c.status) << c.input.substr(0, 20);
+    EXPECT_EQ(Has(r.terminal, overflow), c.overflows) << r.terminal;
+    EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // the log is closed properly
+  }
+}
+
 }  // namespace
