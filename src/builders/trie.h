@@ -16,4 +16,6 @@ extern uint16_t Triel[Triesize + 1];
 extern uint8_t Triec[Triesize + 1];
 extern int32_t Trieptr;
 
+void Inittrie();     // pack the trie; Trienotready becomes false
+
 }  // namespace vok

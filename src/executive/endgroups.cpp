@@ -28,7 +28,6 @@ namespace vok {
 
 namespace {
 
-constexpr int32_t Specadditional = 1;  // box size: natural plus the given amount
 constexpr int32_t Packagevtop = 4;      // Package: the box's height comes from its first item
 
 inline void Tailappend(int32_t p) {

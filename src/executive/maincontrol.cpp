@@ -36,6 +36,7 @@
 #include "input/scanner.h"
 #include "input/scanning.h"
 #include "output/fonts.h"
+#include "output/packaging.h"
 
 namespace vok {
 

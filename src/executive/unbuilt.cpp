@@ -5,7 +5,11 @@
 // engine replaces each of them.
 #include "executive/unbuilt.h"
 
+#include "builders/hyphenation.h"
+#include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
+#include "builders/trie.h"
+#include "builders/vsplit.h"
 #include "executive/debugging.h"
 #include "foundation/showbox.h"
 #include "format/format.h"
@@ -14,6 +18,8 @@
 #include "input/toklists.h"
 #include "output/dvi.h"
 #include "output/packaging.h"
+#include "output/shipout.h"
+#include "output/specials.h"
 
 #include "executive/handlers.h"
 #include "foundation/errors.h"
@@ -165,6 +171,42 @@ VOK_WEAK int32_t Vpackage(int32_t p, int32_t, int32_t, int32_t) {
   Listptr(r) = static_cast<Halfword>(p);
   return r;
 }
+// A horizontal box around the list, without measuring it.
+VOK_WEAK int32_t Hpack(int32_t p, int32_t, int32_t) {
+  const int32_t r = Newnullbox();
+  Listptr(r) = static_cast<Halfword>(p);
+  return r;
+}
+// The box is appended without interline glue.
+VOK_WEAK void Appendtovlis(int32_t b) {
+  Link(Tail()) = static_cast<Halfword>(b);
+  Tail() = b;
+}
+
+// Ship-out: no page output file is written yet; the box is freed.
+VOK_WEAK void Shipout(int32_t p) { Flushnodelis(p); }
+VOK_WEAK void Hlistout() {}
+VOK_WEAK void Vlistout() {}
+// Whatsits do nothing at ship-out yet.
+VOK_WEAK void Outwhat(int32_t) {}
+VOK_WEAK void Writeout(int32_t) {}
+VOK_WEAK void Specialout(int32_t) {}
+
+// Line breaking: the paragraph's material is discarded.
+VOK_WEAK void Linebreak(int32_t) {
+  Flushnodelis(Link(Head()));
+  Popnest();
+}
+
+// Vertical splits: nothing is split off and nothing is pruned.
+VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
+VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
+VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
+
+// Hyphenation: no word is hyphenated and the trie stays unpacked.
+VOK_WEAK void Hyphenate() {}
+VOK_WEAK void Inittrie() {}
+
 // The register's box cannot be shown yet, but it is flushed and emptied.
 VOK_WEAK void Boxerror(int32_t n) {
   Error();

@@ -86,10 +86,6 @@ int32_t Newstyle(int32_t s); // a style node of style s
 
 // ---- packaging ----------------------------------------------------------------
 void Package(int32_t c);     // finish the box of the group that ends, for context c
-int32_t Vpackage(int32_t p, int32_t h, int32_t m, int32_t l);
 void Boxerror(int32_t n);    // report the error, show box register n and void it
-// Read a box size specification, push it (after the context when
-// withcontext) and open a group of code c.
-void Scanspec(int32_t c, bool withcontext);
 
 }  // namespace vok
