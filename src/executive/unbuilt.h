@@ -73,10 +73,6 @@ void Builddiscret();
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
-// ---- hyphenation ----------------------------------------------------------------
-void Newpatterns();          // \patterns: enter a list of patterns
-void Newhyphexcep();         // \hyphenation: enter exception words
-
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
 
