@@ -473,4 +473,44 @@ TEST_F(Hyphtest, TheTableHoldsThreeHundredSevenWords) {
   EXPECT_TRUE(Logged("capacity exceeded, sorry [string pool size="));
 }
 
+
+// The benchmarks' own patterns and exceptions enter without an error and
+// break the made-up words at their syllables (a list shown as its letters,
+// a discretionary as a hyphen).
+TEST_F(Hyphtest, TheBenchmarkPatternsBreakMadeUpWordsAtTheirSyllables) {
+  std::filesystem::copy_file(std::string(VOK_SOURCE_DIR) + "/bench/patterns.vok", "patterns.vok");
+  Parlinetermchar() = 13;   // the file's lines end in a space, as in a document
+  Run("\\input patterns ");
+  EXPECT_EQ(History, Historyspotless);
+  Inittrie();
+  Curlang = 0;
+  struct Case {
+    const char* word;
+    int32_t left, right;
+    const char* breaks;
+  };
+  const Case cases[] = {
+      {"tavolimeru", 2, 2, "ta-vo-li-me-ru"},
+      {"tavolimeru", 2, 3, "ta-vo-li-meru"},
+      {"tavolmeru", 2, 2, "ta-vol-me-ru"},
+      {"astralo", 2, 2, "as-tra-lo"},
+      {"pelibla", 2, 2, "pe-li-bla"},
+      {"merkaloni", 2, 2, "mer-kal-oni"},   // the exception, not mer-ka-lo-ni
+      {"sumtavo", 1, 1, "sumtavo"},
+  };
+  for (const Case& c : cases) {
+    Lay(hyph, c.word);
+    Lhyf = c.left;
+    Rhyf = c.right;
+    Hyphenate();
+    std::string breaks;
+    for (int32_t p = Link(Curp); p != Nullpointer; p = Link(p)) {
+      if (p >= Himemmin) breaks += static_cast<char>(Character(p));
+      else if (Nodetype(p) == Discretionarynode) breaks += '-';
+    }
+    EXPECT_EQ(breaks, c.breaks) << c.word << " " << c.left << "," << c.right;
+    Flushnodelis(Curp);
+  }
+}
+
 }  // namespace
