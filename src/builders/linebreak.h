@@ -5,9 +5,6 @@
 
 namespace vok {
 
-// The node being scanned (Nullpointer while the paragraph's end is tried).
-extern int32_t Curp;
-
 // Break the paragraph of Curlist into lines; d is the widow penalty of
 // its last line. The paragraph's list level is popped.
 void Linebreak(int32_t d);

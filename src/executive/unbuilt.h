@@ -73,6 +73,9 @@ void Builddiscret();
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
+// ---- line breaking ---------------------------------------------------------------
+extern int32_t Curp;         // the node the line breaker is scanning
+
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
 
