@@ -11,7 +11,6 @@
 #include "builders/trie.h"
 #include "builders/vsplit.h"
 #include "executive/debugging.h"
-#include "foundation/showbox.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
@@ -194,10 +193,8 @@ VOK_WEAK void Storefmtfile() {}
 // The page output file: no page is ever shipped yet, so none is written.
 VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
 
-// Displays of the page totals and of whole lists: nothing is shown yet.
+// Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
-VOK_WEAK void Shownodelist(int32_t) {}
-VOK_WEAK void Showbox(int32_t) {}
 
 // The debugging dialogue: the D answer of the error dialogue does nothing.
 VOK_WEAK void Debughelp() {}
