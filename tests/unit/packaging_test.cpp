@@ -395,6 +395,60 @@ TEST_F(Packaging, VerticalReportsWithTheirEndings) {
   Packbeginlin = 0;
 }
 
+// After the report's text, the box itself goes to the log as a diagnostic,
+// within the display limits, followed by an empty line.
+TEST_F(Packaging, ReportsEndWithTheBoxDisplay) {
+  Roman();
+  Parhorizbadness() = 10;
+  Parvertbadness() = 10;
+  Parhorizfuzz() = 0;
+  Parvertfuzz() = 0;
+  Parboxdepthlimit() = 0;  // the box's line only; its list is " []"
+  struct Case {
+    const char* what;
+    int32_t stretch, shrink, wanted;  // glue of 10pt, then "a" (512 x 443 units)
+    const char* report;
+  };
+  const int32_t a = 512 * Unit;
+  const Case cases[] = {
+      {"underfull", 2 * Pt, 0, 14 * Pt + a,
+       "\nUnderfull \\hbox (badness 800) at line 7\n \\R a\n\n"
+       "\\hbox(4.32617+0.0)x19.0, glue set 2.0 []\n\n"},
+      {"loose", 3 * Pt, 0, 12 * Pt + a,
+       "\nLoose \\hbox (badness 30) at line 7\n \\R a\n\n"
+       "\\hbox(4.32617+0.0)x17.0, glue set 0.66667 []\n\n"},
+      {"tight", 0, 2 * Pt, 9 * Pt + a,
+       "\nTight \\hbox (badness 12) at line 7\n \\R a\n\n"
+       "\\hbox(4.32617+0.0)x14.0, glue set - 0.5 []\n\n"},
+      {"overfull", 0, Pt, 7 * Pt + a,
+       "\nOverfull \\hbox (2.0pt too wide) at line 7\n \\R a\n\n"
+       "\\hbox(4.32617+0.0)x12.0, glue set - 1.0 []\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Newlog();
+    Hpack(Chain({Glue(10 * Pt, c.stretch, 0, c.shrink, 0), Char('a')}), c.wanted, Specexactly);
+    EXPECT_EQ(Newlog(), c.report);
+  }
+  Newlog();
+  Vpackage(Glue(10 * Pt, 3 * Pt, 0, 0, 0), 12 * Pt, Specexactly, Maxdimen);
+  EXPECT_EQ(Newlog(), "\nLoose \\vbox (badness 30) at line 7\n\n\\vbox(12.0+0.0)x0.0, glue set 0.66667 []\n\n");
+
+  // One level deeper the list shows, the overfull mark at its end.
+  Parboxdepthlimit() = 1;
+  Paroverfullmarkwidth() = 5 * Pt;
+  Newlog();
+  Hpack(Chain({Glue(10 * Pt, 0, 0, Pt, 0), Newkern(Pt)}), 8 * Pt, Specexactly);
+  EXPECT_EQ(Newlog(),
+            "\nOverfull \\hbox (2.0pt too wide) at line 7\n |\n\n"
+            "\\hbox(0.0+0.0)x8.0, glue set - 1.0\n"
+            ".\\glue 10.0 minus 1.0\n"
+            ".\\kern1.0\n"
+            ".\\rule(*+*)x5.0\n\n");
+  // The display went to the log only.
+  EXPECT_FALSE(Printed("glue set"));
+}
+
 // The badness parameter decides about stretched and tight boxes: a box is
 // reported when its badness exceeds it.
 TEST_F(Packaging, BadnessParameterDecidesAboutReports) {
