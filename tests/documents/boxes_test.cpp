@@ -109,6 +109,21 @@ TEST(Boxregisters, LocalGlobalTakenCopiedAndMeasured) {
   EXPECT_TRUE(Has(r.log, "[9.0pt]")) << r.log;
 }
 
+// The badness of the box packed last, as the document reads it: 0 when
+// none was computed (infinite glue, an empty box), 1000000 when overfull.
+TEST(Boxregisters, BadnessOfTheLastBox) {
+  Docresult r = Typeset(R"(\hbadness=10000 \hfuzz=16000pt \vbadness=10000 \vfuzz=16000pt
+\setbox1=\hbox to 12pt{\hskip 10pt plus 3pt}\message{[\the\badness]}
+\setbox1=\vbox to 9pt{\vskip 10pt minus 2pt}\message{[\the\badness]}
+\setbox1=\hbox to 1pt{\kern 2pt}\message{[\the\badness]}
+\setbox1=\hbox to 12pt{\hskip 10pt plus 1fil}\message{[\the\badness]}
+\setbox1=\vbox to 12pt{}\message{[\the\badness]}
+\end
+)");
+  EXPECT_EQ(r.status, 0) << r.log;  // nothing was bad enough to report
+  EXPECT_TRUE(Has(r.log, "[30] [12] [1000000] [0] [0]")) << r.log;
+}
+
 // The list of a vertical box: interline glue from the baseline skip, or
 // the line gap when the boxes would come too close, and the shift.
 TEST(Boxlists, VerticalBoxListWithInterlineGlue) {
