@@ -16,9 +16,7 @@
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
-#include "output/dvi.h"
 #include "output/packaging.h"
-#include "output/shipout.h"
 #include "output/specials.h"
 
 #include "executive/handlers.h"
@@ -183,10 +181,6 @@ VOK_WEAK void Appendtovlis(int32_t b) {
   Tail() = b;
 }
 
-// Ship-out: no page output file is written yet; the box is freed.
-VOK_WEAK void Shipout(int32_t p) { Flushnodelis(p); }
-VOK_WEAK void Hlistout() {}
-VOK_WEAK void Vlistout() {}
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -241,9 +235,6 @@ VOK_WEAK void Newhyphexcep() {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// The page output file: no page is ever shipped yet, so none is written.
-VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
 
 // Displays of the page totals and of whole lists: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
