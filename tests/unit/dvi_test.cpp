@@ -149,6 +149,20 @@ TEST_F(Dvi, NoPagesNoFile) {
   EXPECT_FALSE(std::filesystem::exists("job.dvi"));
 }
 
+// The magnification is fixed by the first page; a later change is reported
+// and undone, so that the postamble repeats the preamble's value.
+TEST_F(Dvi, TheMagnificationIsCheckedForThePreambleAndThePostamble) {
+  Parmagnification() = 0;  // out of range: becomes 1000
+  Shipout(Hbox(Nullpointer));
+  EXPECT_TRUE(Logged(Pooltext(262) + Pooltext(550))) << Logtext();
+  Parmagnification() = 3000;
+  const File f = Finish();
+  EXPECT_TRUE(Logged(Pooltext(262) + Pooltext(545) + "3000" + Pooltext(546))) << Logtext();
+  ASSERT_EQ(f.error, "");  // the postamble's units equal the preamble's
+  EXPECT_EQ(f.mag, 1000);
+  EXPECT_EQ(Parmagnification(), 1000);
+}
+
 // The trailer pads the file with 4 to 7 bytes 223 to a multiple of 4.
 TEST_F(Dvi, TrailerPadding) {
   struct Case {
