@@ -11,7 +11,6 @@
 #include "builders/trie.h"
 #include "builders/vsplit.h"
 #include "executive/debugging.h"
-#include "foundation/showbox.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
@@ -236,10 +235,8 @@ VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
 
-// Displays of the page totals and of whole lists: nothing is shown yet.
+// Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
-VOK_WEAK void Shownodelist(int32_t) {}
-VOK_WEAK void Showbox(int32_t) {}
 
 // The debugging dialogue: the D answer of the error dialogue does nothing.
 VOK_WEAK void Debughelp() {}
