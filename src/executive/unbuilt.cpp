@@ -15,9 +15,7 @@
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
-#include "output/dvi.h"
 #include "output/packaging.h"
-#include "output/shipout.h"
 #include "output/specials.h"
 
 #include "executive/handlers.h"
@@ -131,10 +129,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
-// Ship-out: no page output file is written yet; the box is freed.
-VOK_WEAK void Shipout(int32_t p) { Flushnodelis(p); }
-VOK_WEAK void Hlistout() {}
-VOK_WEAK void Vlistout() {}
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -189,9 +183,6 @@ VOK_WEAK void Newhyphexcep() {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// The page output file: no page is ever shipped yet, so none is written.
-VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
 
 // Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
