@@ -154,6 +154,18 @@ TEST(Boxlists, VerticalBoxListWithInterlineGlue) {
       << s.log;
 }
 
+// A box shipped out becomes a page; a void box ships nothing.
+TEST(Shipout, BoxesBecomePagesAndAVoidBoxNothing) {
+  Docresult r = Typeset(R"(\font\r=roman \r
+\shipout\box9 \shipout\hbox{A}\count0=5 \shipout\vbox{\hbox{A}}
+\end
+)");
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "(doc.vok [0] [5] )")) << r.log;
+  EXPECT_TRUE(Has(r.log, "(2 pages")) << r.log;
+  EXPECT_EQ(r.files.count("doc.dvi"), 1u);
+}
+
 TEST(Boxerrors, MessagesHelpAndRecovery) {
   Docresult r = Typeset(R"(\scrollmode
 \setbox1=\lastbox
