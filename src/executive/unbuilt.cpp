@@ -91,6 +91,8 @@ VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
 VOK_WEAK void Initmath() { Unbuiltcommand(); }
 VOK_WEAK void Starteqno() { Unbuiltcommand(); }
 VOK_WEAK void Aftermath() { Unbuiltcommand(); }
+// Nothing starts a display yet.
+VOK_WEAK void Resumeafterd() {}
 
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }

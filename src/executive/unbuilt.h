@@ -48,6 +48,7 @@ void Appendchoice();
 void Initmath();
 void Starteqno();
 void Aftermath();
+void Resumeafterd();         // back to the paragraph after a display
 
 // ---- extensions ---------------------------------------------------------------
 void Doextension();
