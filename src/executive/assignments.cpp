@@ -14,6 +14,7 @@
 
 #include "builders/hyphenation.h"
 #include "builders/trie.h"
+#include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
 #include "foundation/arith.h"

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "executive/assignments.h"
+#include "executive/boxes.h"
 #include "executive/endgroups.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
