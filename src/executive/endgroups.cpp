@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "executive/handlers.h"
+#include "executive/paragraphs.h"
 #include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"

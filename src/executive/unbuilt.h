@@ -23,20 +23,6 @@ constexpr int32_t Leaderflag = Boxflag + 513;
 void Scanbox(int32_t c);   // read a box (or, for leaders, a rule) for context c
 void Beginbox(int32_t c);  // perform a box-making command for context c
 
-// ---- paragraphs and list items --------------------------------------------
-void Newgraf(bool indented);
-void Indentinhmod();
-void Headforvmode();
-void Endgraf();
-void Begininserto();
-void Makemark();
-void Appendpenalt();
-void Deletelast();
-void Unpackage();
-void Appenditalic();
-void Appenddiscre();
-void Makeaccent();
-
 // ---- alignment commands out of place, end of a template ---------------------
 void Alignerror();
 void Noalignerror();
@@ -68,8 +54,7 @@ void Fixlanguage();          // record a change of the language in a paragraph
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
 
-// ---- discretionaries and math choices -----------------------------------------
-void Builddiscret();
+// ---- math choices and lists -----------------------------------------------------
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 

@@ -62,8 +62,6 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
   } cases[] = {
       {"\\hbox", "\\hbox"},
       {"\\endcsname", "\\endcsname"},
-      {"A", "the letter A"},  // a paragraph cannot start yet: the letter is dropped
-      {"\\indent", "\\indent"},
   };
   for (const auto& c : cases) {
     Docresult r = Runline(std::string(c.command) + "\\end");
