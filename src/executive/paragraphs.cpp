@@ -84,7 +84,8 @@ void Newgraf(bool indented) {
     Link(Head()) = static_cast<Halfword>(Tail());
     Width(Tail()) = Parindentwidth();
   }
-  if (Parparagraphstarttoks() != Nullpointer) Begintokenli(Parparagraphstarttoks(), Tokparagraphstart);
+  if (Parparagraphstarttoks() != Nullpointer)
+    Begintokenli(Parparagraphstarttoks(), Tokparagraphstart);
   if (Nestptr == 1) Buildpage();  // the glue above may let the page builder act
 }
 

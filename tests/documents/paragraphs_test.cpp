@@ -62,7 +62,8 @@ std::vector<std::string> Linesfrom(const std::string& text, const std::string& p
 // started by a character (the null font drops it), \noindent or \indent;
 // \indent inside a paragraph starts none.
 TEST(Paragraphs, EveryParagraphStartReadsTheParagraphStartTokens) {
-  Docresult r = Typeset("\\everypar{\\message{[P]}}a\\par\\noindent\\par\\indent\\par b\\indent\\par\\end\n");
+  Docresult r =
+      Typeset("\\everypar{\\message{[P]}}a\\par\\noindent\\par\\indent\\par b\\indent\\par\\end\n");
   EXPECT_EQ(Count(r.log, "[P]"), 4u) << r.log;
   EXPECT_FALSE(Has(r.log, "! ")) << r.log;
 }
@@ -80,6 +81,32 @@ TEST(Paragraphs, AVerticalCommandEndsTheParagraph) {
   };
   ASSERT_GE(got.size(), want.size()) << r.log;
   EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 4), want) << r.log;
+}
+
+// The list display names the paragraph's language and hyphenation minima,
+// which the start recorded (the right minimum clamped to 63), and shows
+// the accent kerns: with roman at 10pt the accent ` is 181760sp wide and
+// the x-height 283520sp; a (327680sp wide) is of the x-height, so
+// delta = (327680 - 181760) / 2 = 72960sp and the kern after the accent
+// is -181760 - 72960 = -254720sp; l (181760sp wide, 458880sp high) has the
+// accent boxed and shifted by 283520 - 458880 = -175360sp, delta 0.
+TEST(Paragraphs, TheListShowsTheSettingsAndTheAccentKerns) {
+  Docresult r = Typeset(
+      "\\scrollmode\\showboxbreadth=100 \\showboxdepth=10 \\font\\r=roman \\r\n"
+      "\\language=5 \\lefthyphenmin=2 \\righthyphenmin=70\n"
+      "\\noindent\\accent96 a\\accent96 l\\showlists\n"
+      "\\end\n");
+  Expectinorder(r.log, {"### " + Mode(354) + " begun at line 3 (language 5, hyphen minima 2,63)\n"
+                        "\\kern 1.11328 (for accent)\n"
+                        "\\r `\n"
+                        "\\kern -3.88672 (for accent)\n"
+                        "\\r a\n"
+                        "\\kern 0.0 (for accent)\n"
+                        "\\hbox(",
+                        ", shifted -2.67578\n"
+                        ".\\r `\n"
+                        "\\kern -2.77344 (for accent)\n"
+                        "\\r l\n"});
 }
 
 TEST(Insertions, ClassTwoHundredFiftyFiveIsRefused) {
@@ -107,21 +134,21 @@ TEST(Removing, ItemsOnThePageStay) {
   EXPECT_EQ(r.status, 2);
 }
 
-// Illegal items in a part, a vertical rule in a part, and a replacement
-// text of more than 255 items are reported, and the run goes on.
+// Illegal items in a part (shown, from the first one on, as they are
+// deleted), a vertical rule in a part, and a replacement text of more than
+// 255 items are reported, and the run goes on.
 TEST(Discretionaries, TheirPartsAreChecked) {
   Docresult r = Typeset(
       "\\scrollmode\\font\\r=roman \\r\n"
-      "\\discretionary{a\\hskip1pt}{}{}\n"
+      "\\discretionary{a\\hskip1pt e\\kern2pt}{}{}\n"
       "\\discretionary{\\hrule}{}{}\n"
       "\\discretionary{}{}{" + std::string(256, 'a') + "}\n"
       "\\count1=9 \\showthe\\count1\n"
       "\\end\n");
   size_t at = Expectinorder(r.log, Withhelp(Poolstring(1104), {1105}));
-  at = Expectinorder(r.log, {Poolstring(1106)}, at);
-  at = Expectinorder(r.log,
-                     Withhelp(Poolstring(683) + "\\" + Poolstring(519) + Poolstring(1079), {1080, 1081}),
-                     at);
+  at = Expectinorder(r.log, {Poolstring(1106) + "\n\\glue 1.0\n\\r e\n\\kern 2.0\n"}, at);
+  const std::string rule = Poolstring(683) + "\\" + Poolstring(519) + Poolstring(1079);
+  at = Expectinorder(r.log, Withhelp(rule, {1080, 1081}), at);
   at = Expectinorder(r.log, Withhelp(Poolstring(1101), {1102, 1103}), at);
   Expectinorder(r.log, {"> 9."}, at);
   EXPECT_EQ(r.status, 2);

@@ -185,7 +185,7 @@ class Paragraphs : public vokharness::Enginetest {
   }
 };
 
-// ---- starting a paragraph -------------------------------------------------------------
+// ---- starting a paragraph -----------------------------------------------------------
 
 TEST_F(Paragraphs, NormminClampsToOneThroughSixtyThree) {
   const struct {
@@ -316,7 +316,7 @@ TEST_F(Paragraphs, IndentInHorizontalAndMathMode) {
   Expectnoerror();
 }
 
-// ---- vertical commands in horizontal mode -----------------------------------------------
+// ---- vertical commands in horizontal mode -------------------------------------------
 
 // In a paragraph the command is put back behind an inserted paragraph end.
 TEST_F(Paragraphs, VerticalCommandInAParagraphIsReadAgainAfterTheParagraphEnd) {
@@ -369,7 +369,7 @@ TEST_F(Paragraphs, VerticalCommandsInABox) {
   EXPECT_EQ(Curgroup, Groupbottom);  // the inserted brace closed the group
 }
 
-// ---- the end of a paragraph ---------------------------------------------------------------
+// ---- the end of a paragraph ---------------------------------------------------------
 
 // An empty paragraph vanishes without line breaking; a non-empty one goes
 // to the line breaker, which takes its level off the nest. Either way the
@@ -412,7 +412,7 @@ TEST_F(Paragraphs, EndOfAParagraph) {
   EXPECT_EQ(Errorcount, 4);
 }
 
-// ---- insertions, adjustments, marks and penalties ------------------------------------------
+// ---- insertions, adjustments, marks and penalties -----------------------------------
 
 // The group of an insertion keeps its class below its level and holds an
 // inner vertical list with the paragraph shape reset; \vadjust is class
@@ -491,7 +491,7 @@ TEST_F(Paragraphs, Penalties) {
   EXPECT_EQ(Tail(), Head());
 }
 
-// ---- removing the last item -------------------------------------------------------------------
+// ---- removing the last item ---------------------------------------------------------
 
 TEST_F(Paragraphs, RemovingTheLastItem) {
   const struct {
@@ -557,7 +557,7 @@ TEST_F(Paragraphs, RemovingAnItemThatWentToThePage) {
   }
 }
 
-// ---- unpacking box registers -------------------------------------------------------------------
+// ---- unpacking box registers --------------------------------------------------------
 
 TEST_F(Paragraphs, UnpackingBoxRegisters) {
   enum Where { Para, Vert, Math };
@@ -621,7 +621,7 @@ TEST_F(Paragraphs, UnpackingBoxRegisters) {
   Expectnoerror();
 }
 
-// ---- italic corrections --------------------------------------------------------------------------
+// ---- italic corrections -------------------------------------------------------------
 
 // The italic correction of the last character, or of the character of a
 // last ligature, as an explicit kern; after anything else nothing.
@@ -648,7 +648,7 @@ TEST_F(Paragraphs, ItalicCorrection) {
   EXPECT_EQ(79 * Unit, 50560);
 }
 
-// ---- discretionaries -------------------------------------------------------------------------------
+// ---- discretionaries ----------------------------------------------------------------
 
 // \- has the font's hyphen character as its pre-break text, when the font
 // has that character.
@@ -749,7 +749,7 @@ TEST_F(Paragraphs, DiscretionaryReplacementTooLong) {
   }
 }
 
-// ---- accents -----------------------------------------------------------------------------------------
+// ---- accents ------------------------------------------------------------------------
 
 // The kerns around the accent are delta = (w - a)/2 + h t - x s, rounded
 // with halves away from zero, and -a - delta; the accent is boxed and
