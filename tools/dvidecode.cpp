@@ -102,8 +102,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,6 +174,20 @@ std::string Opname(int op) {
   return "undefined";
 }
 
+// The whole file at path into out; false when it cannot be read (a
+// directory included).
+bool Readfile(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
 // ---------------------------------------------------------------------------
 // Font metrics (only with --fonts): check sum, design size and the widths of
 // the characters scaled to the font's size, as the engine's font loader
@@ -190,9 +202,8 @@ struct Metrics {
 
 // Reads DIR/name.zol; an empty result when it is sound, else what is wrong.
 std::string Loadmetrics(const std::string& path, int32_t size, Metrics& m) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read " + path;
-  std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> f;
+  if (!Readfile(path, f)) return "cannot read " + path;
   auto half = [&](size_t i) { return (f[2 * i] << 8) | f[2 * i + 1]; };
   if (f.size() < 24) return path + " is shorter than the header of a Zol file";
   int lf = half(0), lh = half(1), bc = half(2), ec = half(3), nw = half(4);
@@ -940,12 +951,10 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!Readfile(file, d.b)) {
     std::fprintf(stderr, "dvidecode: cannot read %s\n", file.c_str());
     return 2;
   }
-  d.b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   try {
     d.Run();
   } catch (const Violation& v) {

@@ -430,6 +430,24 @@ TEST_F(Dvidecode, RejectsPageStructureTheWriterNeverMakes) {
   }
 }
 
+// Rules, codes above 127 and the extent of a page: a put rule reaches up
+// from the reader's position by its height.
+TEST_F(Dvidecode, ShowsRulesAndHighCharacters) {
+  Dvi d;
+  d.Preamble().Beginpage(3).Fontdef(0, "tiny").Byte(Fnt0);   // commands from 111
+  d.Byte(Set1).Byte(200);                                    // 112
+  d.Op(Down1, -1000, 2);                                     // 114
+  d.Byte(Putrule).Num(300, 4).Num(50, 4);                    // 117
+  d.Byte(Eop).Postamble(0).Fontdef(0, "tiny").Trailer();
+  ASSERT_EQ(Run(d, "--no-movement-check"), 0) << err_;
+  EXPECT_NE(out_.find("112: set1 200 h=? v=0 "), std::string::npos) << out_;
+  EXPECT_NE(out_.find("117: putrule height 300 width 50 h=? v=-1000 "), std::string::npos) << out_;
+  EXPECT_NE(out_.find("page 1 at byte 46: counts 3 0 0 0 0 0 0 0 0 0; 1 character, 1 rule, 0 specials; "
+                      "h 0..0 (partly unknown), v -1300..0; depth 0"),
+            std::string::npos)
+      << out_;
+}
+
 // The fonts of the file against their metric files.
 TEST_F(Dvidecode, ComparesFontsWithTheirMetricFiles) {
   Accepts(Soundfile(), Fonts());
@@ -509,6 +527,10 @@ TEST_F(Dvidecode, MovesInTheFormsTheWriterChooses) {
       {"in the buffer", [](Dvi& d) { d.Op(Y1, 300, 2).Fillto(799).Byte(Y0); }},
       // ... and has left it from 800 on.
       {"out of the buffer", [](Dvi& d) { d.Op(Down1, 300, 2).Fillto(800).Op(Down1, 300, 2); }},
+      // The half 400..799 stays in the buffer up to position 1199 and
+      // leaves at 1200.
+      {"second half kept", [](Dvi& d) { d.Fillto(400).Op(Y1, 300, 2).Fillto(1198).Byte(Y0); }},
+      {"second half gone", [](Dvi& d) { d.Fillto(799).Op(Down1, 300, 2).Fillto(1200).Op(Down1, 300, 2); }},
       // A register-setting form already made is reused without a rewrite,
       // however far back.
       {"set form far back", [](Dvi& d) { d.Op(Y1, 300, 2).Byte(Y0).Fillto(2000).Byte(Y0); }},
