@@ -92,8 +92,10 @@
 //     had already been written out of the buffer when each move was made
 //     (the first half of the buffer leaves at position 800, every further
 //     half 400 bytes later), and forgets the records of a box at its pop and
-//     all records at eop. A direct move shown in a register-setting form must
-//     be reused by a later move of the same level before that level ends.
+//     all records at eop (the amount of a one-byte reuse is the register's
+//     value as the file sets it). A direct move shown in a register-setting
+//     form must be reused by a later move before its level ends; that fault
+//     is reported, at the position of the move, when the level ends.
 //     (A push that is cancelled right where a half of the buffer leaves can
 //     make one move see the buffer 400 bytes further on; the cancelled push
 //     leaves no trace in the file, so for a move at such a position both
