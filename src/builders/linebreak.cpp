@@ -67,6 +67,8 @@ int32_t Justbox = 0;
 
 namespace {
 
+bool Traceopen = false;  // the paragraph trace's diagnostic is open
+
 // Sums of widths and demerits are 32-bit and wrap round.
 inline int32_t Plus(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -305,12 +307,12 @@ int32_t Finiteshrink(int32_t p) {
   if (Noshrinkerro) {
     Noshrinkerro = false;
     // The error must not go where the paragraph trace goes.
-    if (Partraceparagraphs() > 0) Enddiagnosti(true);
+    if (Traceopen) Enddiagnosti(true);
     Printnl(262);  // "! "
     Print(914);    // "A paragraph has glue that can shrink without limit"
     Help(915, 916, 917, 918, 919);
     Error();
-    if (Partraceparagraphs() > 0) Begindiagnos();
+    if (Traceopen) Begindiagnos();
   }
   const int32_t q = Newspec(p);
   Shrinkorder(q) = Orderfinite;
@@ -744,6 +746,7 @@ void Linebreak(int32_t d) {
   Popnest();
 
   Noshrinkerro = true;
+  Traceopen = false;
   if (Shrinkorder(Parleftedgeglue()) != Orderfinite && Shrink(Parleftedgeglue()) != 0)
     Parleftedgeglue() = static_cast<Halfword>(Finiteshrink(Parleftedgeglue()));
   if (Shrinkorder(Parrightedgeglue()) != Orderfinite && Shrink(Parrightedgeglue()) != 0)
@@ -795,6 +798,7 @@ void Linebreak(int32_t d) {
   if (Threshold >= 0) {
     if (Partraceparagraphs() > 0) {
       Begindiagnos();
+      Traceopen = true;
       Printnl(930);  // "@firstpass"
     }
     Secondpass = false;
@@ -803,7 +807,10 @@ void Linebreak(int32_t d) {
     Threshold = Parsecondpassthreshold();
     Secondpass = true;
     Finalpass = Parextrastretch() <= 0;
-    if (Partraceparagraphs() > 0) Begindiagnos();
+    if (Partraceparagraphs() > 0) {
+      Begindiagnos();
+      Traceopen = true;
+    }
   }
   for (;;) {
     if (Threshold > Maxbadness) Threshold = Maxbadness;
@@ -964,6 +971,7 @@ void Linebreak(int32_t d) {
     Enddiagnosti(true);
     Normalizesel();
   }
+  Traceopen = false;
 
   Postlinebrea(d, finalpenalty);
   Freerecords();

@@ -117,11 +117,14 @@ class Linebreaktest : public Enginetest {
     std::vector<std::string> v;
     for (int32_t p = Link(Head()); p != Nullpointer; p = Link(p)) {
       if (Nodetype(p) == Hboxnode) {
-        std::string s = "[" + Short(Listptr(p)) + "]";
-        if (Shiftamount(p) != 0) s += ">" + std::to_string(Shiftamount(p) / pt);
+        std::string s("[");
+        s.append(Short(Listptr(p))).append("]");
+        if (Shiftamount(p) != 0) s.append(">").append(std::to_string(Shiftamount(p) / pt));
         v.push_back(s);
       } else if (Nodetype(p) == Penaltynode) {
-        v.push_back("p" + std::to_string(Penaltyvalue(p)));
+        std::string s("p");
+        s.append(std::to_string(Penaltyvalue(p)));
+        v.push_back(s);
       }
     }
     return v;
@@ -272,6 +275,287 @@ TEST_F(Linebreaktest, DiscretionaryWithReplacedAndPostBreakText) {
   EXPECT_TRUE(Logged("@\\par via @@1 b=0 p=-10000 d=5100\n"));
   EXPECT_FALSE(Logged("second pass"));
   EXPECT_EQ(Vlist(), (Lines{"[aaa]", "p121", "[oaa]"}));
+}
+
+// Five words of 10pt with glue 4pt plus 1fil: a line of one word has no
+// stretch and must be exactly as wide as its line, and every line with glue
+// inside has badness 0, so the fewest lines win. Line numbers go on from
+// the Prevgraf of the enclosing list.
+TEST_F(Linebreaktest, ParagraphShapeAndHangingIndentation) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> shape;  // indent, width pairs in points; empty for none
+    int32_t hangwidth, hanglines, prevgraf;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"shape", {0, 10, 5, 24, 2, 10}, 0, 1, 0,
+       {"[aa]", "p21", "[aa aa]>5", "p1", "[aa]>2", "p1", "[aa ]>2"}},
+      {"hang on the first line", {}, 14, -1, 0, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}},
+      {"hang after the first line", {}, 14, 1, 0,
+       {"[aa aa]", "p21", "[aa]>14", "p1", "[aa]>14", "p1", "[aa ]>14"}},
+      {"negative hang on two lines", {}, -14, -2, 0, {"[aa]", "p21", "[aa]", "p1", "[aa aa]", "p1", "[aa ]"}},
+      {"second line after a display", {}, 14, -2, 1, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}},
+  };
+  for (const Case& c : cases) {
+    Link(Head()) = Nullpointer;
+    Tail() = Head();
+    Prevgraf() = c.prevgraf;
+    Parlinewidth() = 24 * pt;
+    Parhangwidth() = c.hangwidth * pt;
+    Parhanglines() = c.hanglines;
+    Parlineshape() = Nullpointer;
+    if (!c.shape.empty()) {
+      const int32_t n = static_cast<int32_t>(c.shape.size() / 2);
+      const int32_t p = Getnode(2 * n + 1);
+      Shapelines(p) = static_cast<Halfword>(n);
+      for (int32_t k = 0; k < 2 * n; ++k) Mem[p + 1 + k].intval = c.shape[k] * pt;
+      Parlineshape() = static_cast<Halfword>(p);
+    }
+    Begin();
+    Add(Word("aa"));
+    for (int k = 0; k < 4; ++k) {
+      Add(Filspace());
+      Add(Word("aa"));
+    }
+    Linebreak(0);
+    EXPECT_EQ(Vlist(), c.lines) << c.what;
+    const int32_t boxes = static_cast<int32_t>((c.lines.size() + 1) / 2);
+    EXPECT_EQ(Prevgraf(), c.prevgraf + boxes) << c.what;
+  }
+}
+
+// A penalty of -10000 forces a break; glue after it is pruned. A forced
+// break at the very end leaves a last line of the final penalty, the fill
+// glue and the right-edge glue. Glue at the end of the paragraph becomes
+// the final penalty.
+TEST_F(Linebreaktest, ForcedBreaksAndTheEndOfTheParagraph) {
+  Parlinewidth() = 100 * pt;
+  Begin();
+  Add(Word("aa"));
+  Add(Filspace());
+  Add(Word("aa"));
+  Add(Newpenalty(-10000));
+  Add(Filspace());
+  Add(Word("aa"));
+  Linebreak(0);
+  EXPECT_EQ(Vlist(), (Lines{"[aa aa]", "p21", "[aa ]"}));
+
+  Link(Head()) = Nullpointer;
+  Tail() = Head();
+  Begin();
+  Add(Word("aa"));
+  Add(Newpenalty(-20000));  // as strong as -10000
+  Linebreak(0);
+  EXPECT_EQ(Vlist(), (Lines{"[aa]", "p21", "[ ]"}));
+  int32_t q = Listptr(Lastbox());
+  ASSERT_EQ(Nodetype(q), Penaltynode);
+  EXPECT_EQ(Penaltyvalue(q), 10000);
+  q = Link(q);
+  ASSERT_EQ(Nodetype(q), Gluenode);
+  EXPECT_EQ(Subtype(q), 14 + 1);  // the fill glue
+  q = Link(q);
+  ASSERT_EQ(Nodetype(q), Gluenode);
+  EXPECT_EQ(Subtype(q), 8 + 1);   // the right-edge glue
+  EXPECT_EQ(Link(q), Nullpointer);
+
+  Link(Head()) = Nullpointer;
+  Tail() = Head();
+  Begin();
+  Add(Word("aa"));
+  Add(Filspace());
+  const int32_t trailing = Filspace();
+  Add(trailing);
+  Linebreak(0);
+  EXPECT_EQ(Vlist(), (Lines{"[aa  ]"}));  // one line: no penalty at all
+  q = Listptr(Lastbox());
+  while (q != trailing) q = Link(q);
+  EXPECT_EQ(Nodetype(q), Penaltynode);
+  EXPECT_EQ(Penaltyvalue(q), 10000);
+  EXPECT_EQ(Subtype(Link(q)), 14 + 1);
+}
+
+// Without the first pass and with a tolerance that the best first line
+// misses (badness 336), the hyphenating pass finds nothing and is not the
+// last: the emergency pass adds 4pt of stretch to every line, which brings
+// the first line to badness 12. The last line is then tried from the only
+// active node left, so it gets artificial demerits.
+TEST_F(Linebreaktest, EmergencyPassWithExtraStretch) {
+  Parlinewidth() = 32 * pt;
+  Parfirstpassthreshold() = -1;
+  Parsecondpassthreshold() = 100;
+  Parextrastretch() = 4 * pt;
+  Partraceparagraphs() = 1;
+  Begin();
+  Add(Word("aa"));
+  Add(Space());
+  Add(Word("aaa"));
+  Add(Space());
+  Add(Word("aa"));
+  Add(Space());
+  Add(Word("a"));
+  Linebreak(0);
+  const std::string trace =
+      "@emergency pass\n"
+      "\\r aa aaa \n"
+      "@ via @@0 b=12 p=0 d=484\n"
+      "@@1: line 1.2 t=484 -> @@0\n"
+      "aa a \n"
+      "@\\par via @@1 b=0 p=-10000 d=*\n"
+      "@@2: line 2.2- t=484 -> @@1\n\n";
+  EXPECT_EQ(Logtext().substr(0, trace.size()), trace);
+  EXPECT_EQ(Vlist(), (Lines{"[aa aaa]", "p21", "[aa a ]"}));
+}
+
+// Glue with infinite shrink is made finite, with one error per paragraph
+// however many such glues (the edge glue included) the paragraph has. The
+// error is not sent where the paragraph trace goes.
+TEST_F(Linebreaktest, InfiniteShrinkIsReportedOncePerParagraph) {
+  const std::string message = Pooltext(914);
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (std::size_t k = text.find(message); k != std::string::npos; k = text.find(message, k + 1)) ++n;
+    return n;
+  };
+  Parlinewidth() = 100 * pt;
+  Partraceparagraphs() = 1;
+  // The first paragraph meets the edge glue before its trace begins, the
+  // second (whose edge glue is finite now) its own glue during the trace.
+  Parrightedgeglue() = static_cast<Halfword>(Makespec(0, 0, Orderfinite, pt, Orderinfinite2));
+  for (int paragraph = 1; paragraph <= 2; ++paragraph) {
+    Begin();
+    Add(Word("aa"));
+    Add(Glue(4 * pt, 0, Orderfinite, pt, Orderinfinite1));
+    Add(Word("aa"));
+    Add(Glue(4 * pt, 0, Orderfinite, 2 * pt, Orderinfinite3));
+    Add(Word("aa"));
+    Linebreak(0);
+    EXPECT_EQ(count(Terminaltext()), paragraph) << Terminaltext();
+    EXPECT_EQ(count(Logtext()), paragraph);
+    EXPECT_EQ(Shrinkorder(Parrightedgeglue()), Orderfinite);
+    EXPECT_EQ(Shrink(Parrightedgeglue()), pt);
+  }
+  EXPECT_EQ(History, Historyerror);
+  // The glue of the last line keeps its shrink amounts, now finite.
+  std::vector<int32_t> shrinks;
+  for (int32_t q = Listptr(Lastbox()); q != Nullpointer; q = Link(q)) {
+    if (q < Himemmin && Nodetype(q) == Gluenode && Subtype(q) == 0) {
+      EXPECT_EQ(Shrinkorder(Gluespecptr(q)), Orderfinite);
+      shrinks.push_back(Shrink(Gluespecptr(q)));
+    }
+  }
+  EXPECT_EQ(shrinks, (std::vector<int32_t>{pt, 2 * pt}));
+}
+
+// Three words of 10pt, glue 2pt plus 2pt, right-edge glue with 12pt of
+// stretch, lines of 22pt: two words fit exactly (badness 0), one word is
+// very loose (badness 100). The best is two lines (demerits 200); three
+// lines cost (10+100)^2 + 10000 + (10+100)^2 + 10^2 + 10000 = 44300.
+TEST_F(Linebreaktest, LoosenessChoosesAnotherLineCount) {
+  struct Case {
+    int32_t looseness;
+    Lines lines;
+    bool secondpass;  // the first pass could not reach the wanted count
+  };
+  const Case cases[] = {
+      {0, {"[aa aa ]", "p21", "[aa  ]"}, false},
+      {1, {"[aa ]", "p21", "[aa ]", "p1", "[aa  ]"}, false},
+      {-1, {"[aa aa ]", "p21", "[aa  ]"}, true},
+  };
+  Parlinewidth() = 22 * pt;
+  Parrightedgeglue() = static_cast<Halfword>(Makespec(0, 12 * pt, Orderfinite, 0, Orderfinite));
+  Partraceparagraphs() = 1;
+  for (const Case& c : cases) {
+    const std::size_t start = Logtext().size();
+    Link(Head()) = Nullpointer;
+    Tail() = Head();
+    Prevgraf() = 0;
+    Parlinecountdelta() = c.looseness;
+    Begin();
+    Add(Word("aa"));
+    Add(Glue(2 * pt, 2 * pt, Orderfinite, 0, Orderfinite));
+    Add(Word("aa"));
+    Add(Glue(2 * pt, 2 * pt, Orderfinite, 0, Orderfinite));
+    Add(Word("aa"));
+    Linebreak(0);
+    EXPECT_EQ(Vlist(), c.lines) << c.looseness;
+    const std::string trace = Logtext().substr(start);
+    EXPECT_EQ(trace.find("@second pass") != std::string::npos, c.secondpass) << c.looseness;
+    if (c.looseness == 1) {
+      EXPECT_NE(trace.find("@@4: line 2.2- t=200 -> @@2\n@\\par via @@3 b=0 p=-10000 d=10100\n"
+                           "@@5: line 3.2- t=44300 -> @@3\n"),
+                std::string::npos)
+          << trace;
+    }
+  }
+}
+
+// In the hyphenating pass the word after each glue is gathered: its letters
+// from characters and ligatures of one font, the node before it, its last
+// node (here an ordinary kern, after which the font's right boundary
+// follows) and the language of a whatsit in front.
+TEST_F(Linebreaktest, WordsAreGatheredForHyphenation) {
+  struct Case {
+    const char* what;
+    bool first;          // the word begins with a capital
+    int32_t pretolerance;
+    int32_t hyphenchar;
+    int32_t lhyf;
+    bool mathbefore;     // the glue follows the start of a formula
+    bool gathered;
+  };
+  const Case cases[] = {
+      {"a word", false, -1, '-', 2, false, true},
+      {"in the first pass", false, 100, '-', 2, false, false},
+      {"a capital", true, -1, '-', 2, false, false},
+      {"a capital with \\uchyph", true, -1, '-', 2, false, true},
+      {"no hyphen character", false, -1, 256, 2, false, false},
+      {"minima above 63", false, -1, '-', 61, false, false},
+      {"inside a formula", false, -1, '-', 2, true, false},
+  };
+  Parlinewidth() = 100 * pt;
+  for (const Case& c : cases) {
+    Link(Head()) = Nullpointer;
+    Tail() = Head();
+    Parfirstpassthreshold() = c.pretolerance;
+    Parhyphenatecapitals() = std::string(c.what).find("uchyph") != std::string::npos ? 1 : 0;
+    Hyphenchar[f_] = c.hyphenchar;
+    Hn = -1;
+    Curlang = 0;
+    Begin(c.lhyf, 3);
+    Add(Word("aa"));
+    if (c.mathbefore) Add(Newmath(0, Mathstart));
+    const int32_t glue = Filspace();
+    Add(glue);
+    const int32_t lang = Getnode(Writenodesize);
+    Nodetype(lang) = Whatsitnode;
+    Subtype(lang) = Languagenode;
+    Langnumber(lang) = 3;
+    Langleftmin(lang) = static_cast<Quarterword>(c.lhyf == 61 ? 61 : 1);
+    Langrightmin(lang) = static_cast<Quarterword>(c.lhyf == 61 ? 3 : 2);
+    Add(lang);
+    Add(Newligature(f_, 12, Word(c.first ? "Fi" : "fi")));
+    Add(Word("axo"));
+    const int32_t kern = Newkern(pt / 2);
+    Add(kern);
+    if (c.mathbefore) Add(Newmath(0, Mathend));
+    Linebreak(0);
+    if (!c.gathered) {
+      EXPECT_EQ(Hn, -1) << c.what;
+      continue;
+    }
+    EXPECT_EQ(Hn, 5) << c.what;
+    EXPECT_EQ(std::string(Hu + 1, Hu + 6), std::string(c.first ? "Fiaxo" : "fiaxo")) << c.what;
+    EXPECT_EQ(std::string(Hc + 1, Hc + 6), "fiaxo") << c.what;
+    EXPECT_EQ(Ha, lang) << c.what;
+    EXPECT_EQ(Hb, kern) << c.what;
+    EXPECT_EQ(Hf, f_) << c.what;
+    EXPECT_EQ(Hyfchar, '-') << c.what;
+    EXPECT_EQ(Hyfbchar, Fontbchar[f_]) << c.what;
+    EXPECT_EQ(Curlang, 3) << c.what;
+    EXPECT_EQ(Lhyf, 1) << c.what;
+    EXPECT_EQ(Rhyf, 2) << c.what;
+  }
 }
 
 }  // namespace
