@@ -272,8 +272,16 @@ TEST_F(Linebreaktest, DiscretionaryWithReplacedAndPostBreakText) {
   Add(Word("x"));
   Add(Word("aa"));
   Linebreak(0);
-  EXPECT_TRUE(Logged("@\\par via @@1 b=0 p=-10000 d=5100\n"));
-  EXPECT_FALSE(Logged("second pass"));
+  // The trace shows the replaced "x" only within the discretionary, where
+  // the short display skips it, and not again before the paragraph's end.
+  EXPECT_EQ(Logtext(),
+            "@first pass\n"
+            "\\r aaao\n"
+            "@\\discretionary via @@0 b=0 p=50 d=2600\n"
+            "@@1: line 1.2- t=2600 -> @@0\n"
+            "aa\n"
+            "@\\par via @@1 b=0 p=-10000 d=5100\n"
+            "@@2: line 2.2- t=7700 -> @@1\n\n");
   EXPECT_EQ(Vlist(), (Lines{"[aaa]", "p121", "[oaa]"}));
 }
 
@@ -323,6 +331,53 @@ TEST_F(Linebreaktest, ParagraphShapeAndHangingIndentation) {
     const int32_t boxes = static_cast<int32_t>((c.lines.size() + 1) / 2);
     EXPECT_EQ(Prevgraf(), c.prevgraf + boxes) << c.what;
   }
+}
+
+// Breaks at an explicit kern and at the end of a formula, each followed by
+// glue; glue after the start of a formula is no break. The lines are 10pt,
+// 25pt (the formula's start has 1pt) and then 100pt wide, the glue 4pt plus
+// 1fil. The kern and the math node at the breaks lose their widths, and the
+// glue after them is pruned.
+TEST_F(Linebreaktest, BreaksAtKernsAndFormulas) {
+  Parlinewidth() = 100 * pt;
+  const int32_t shape = Getnode(7);
+  Shapelines(shape) = 3;
+  const int32_t widths[] = {10, 25, 100};
+  for (int32_t k = 0; k < 3; ++k) {
+    Mem[shape + 2 * k + 1].intval = 0;
+    Mem[shape + 2 * k + 2].intval = widths[k] * pt;
+  }
+  Parlineshape() = static_cast<Halfword>(shape);
+  Partraceparagraphs() = 1;
+  Begin();
+  Add(Word("aa"));
+  const int32_t kern = Newkern(pt);
+  Subtype(kern) = Kernexplicit;
+  Add(kern);
+  Add(Filspace());
+  Add(Word("aa"));
+  Add(Newmath(pt, Mathstart));
+  Add(Filspace());
+  Add(Word("aa"));
+  const int32_t mathend = Newmath(pt, Mathend);
+  Add(mathend);
+  Add(Filspace());
+  Add(Word("aa"));
+  Linebreak(0);
+  EXPECT_EQ(Logtext(),
+            "@first pass\n"
+            "\\r aa\n"
+            "@\\kern via @@0 b=0 p=0 d=100\n"
+            "@@1: line 1.2 t=100 -> @@0\n"
+            " aa$ aa$\n"
+            "@\\math via @@1 b=0 p=0 d=100\n"
+            "@@2: line 2.2 t=200 -> @@1\n"
+            " aa \n"
+            "@\\par via @@2 b=0 p=-10000 d=100\n"
+            "@@3: line 3.2- t=300 -> @@2\n\n");
+  EXPECT_EQ(Vlist(), (Lines{"[aa]", "p21", "[aa$ aa$]", "p1", "[aa ]"}));
+  EXPECT_EQ(Width(kern), 0);
+  EXPECT_EQ(Width(mathend), 0);
 }
 
 // A penalty of -10000 forces a break; glue after it is pruned. A forced
