@@ -380,6 +380,45 @@ TEST_F(Linebreaktest, BreaksAtKernsAndFormulas) {
   EXPECT_EQ(Width(mathend), 0);
 }
 
+// Two ways to the end with equal demerits in one fitness class: the first
+// line (17pt) is one word stretched by the right-edge glue's 7pt or two
+// words shrunk by the glue's 7pt, badness 100 either way, and every later
+// line is 100pt wide. Line 1 is the last special one, so the class of line
+// 1 is merged with the later ones and the node after the second word is
+// put last; examined later, it wins the tie.
+TEST_F(Linebreaktest, EqualDemeritsTheLaterCandidateWins) {
+  const int32_t shape = Getnode(5);
+  Shapelines(shape) = 2;
+  Mem[shape + 1].intval = 0;
+  Mem[shape + 2].intval = 17 * pt;
+  Mem[shape + 3].intval = 0;
+  Mem[shape + 4].intval = 100 * pt;
+  Parlineshape() = static_cast<Halfword>(shape);
+  Parrightedgeglue() = static_cast<Halfword>(Makespec(0, 7 * pt, Orderfinite, 0, Orderfinite));
+  Parfitnessjumpdemerits() = 0;
+  Partraceparagraphs() = 1;
+  Begin();
+  Add(Word("aa"));
+  Add(Glue(4 * pt, 0, Orderfinite, 7 * pt, Orderfinite));
+  Add(Word("aa"));
+  Add(Glue(4 * pt, 0, Orderfinite, 7 * pt, Orderfinite));
+  Add(Word("aa"));
+  Linebreak(0);
+  EXPECT_EQ(Logtext(),
+            "@first pass\n"
+            "\\r aa \n"
+            "@ via @@0 b=100 p=0 d=12100\n"
+            "@@1: line 1.0 t=12100 -> @@0\n"
+            "aa \n"
+            "@ via @@0 b=100 p=0 d=12100\n"
+            "@@2: line 1.3 t=12100 -> @@0\n"
+            "aa \n"
+            "@\\par via @@1 b=0 p=-10000 d=100\n"
+            "@\\par via @@2 b=0 p=-10000 d=100\n"
+            "@@3: line 2.2- t=12200 -> @@2\n\n");
+  EXPECT_EQ(Vlist(), (Lines{"[aa aa ]", "p21", "[aa  ]"}));
+}
+
 // A penalty of -10000 forces a break; glue after it is pruned. A forced
 // break at the very end leaves a last line of the final penalty, the fill
 // glue and the right-edge glue. Glue at the end of the paragraph becomes
