@@ -42,51 +42,6 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Boxes. The box-making command that follows (or, for leaders, the rule
-// with its dimensions) is reported and dropped; anything else is the
-// missing-box error of the real routine, and is read again.
-VOK_WEAK void Scanbox(int32_t c) {
-  do Getxtoken();
-  while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
-  if (Curcmd == Cmdmakebox) {
-    Beginbox(c);
-  } else if (c >= Leaderflag && (Curcmd == Cmdhlistrule || Curcmd == Cmdvlistrule)) {
-    Unbuiltcommand();
-    Freenode(Scanrulespec(), Rulenodesize);
-  } else {
-    Printnl(262);
-    Print(1073);  // A box was expected here
-    Help(1074, 1075, 1076);
-    Backerror();
-  }
-}
-VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
-
-// Paragraphs and list items. A character (or another command that starts a
-// paragraph) was put back to be read again in the paragraph; since none
-// can start, it is taken back first so that it is dropped as well.
-VOK_WEAK void Newgraf(bool) {
-  if (Curcmd != Cmdstartpar) Gettoken();
-  Unbuiltcommand();
-}
-VOK_WEAK void Indentinhmod() { Unbuiltcommand(); }
-VOK_WEAK void Headforvmode() { Unbuiltcommand(); }
-// No lines can be broken yet: a paragraph's material is discarded.
-VOK_WEAK void Endgraf() {
-  if (Mode() != Modehorizontal) return;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Normalparagr();
-  Errorcount = 0;
-}
-VOK_WEAK void Begininserto() { Unbuiltcommand(); }
-VOK_WEAK void Makemark() { Unbuiltcommand(); }
-VOK_WEAK void Appendpenalt() { Unbuiltcommand(); }
-VOK_WEAK void Deletelast() { Unbuiltcommand(); }
-VOK_WEAK void Unpackage() { Unbuiltcommand(); }
-VOK_WEAK void Appenditalic() { Unbuiltcommand(); }
-VOK_WEAK void Appenddiscre() { Unbuiltcommand(); }
-VOK_WEAK void Makeaccent() { Unbuiltcommand(); }
 
 // Alignment commands out of place, end of a template.
 VOK_WEAK void Alignerror() { Unbuiltcommand(); }
@@ -110,6 +65,8 @@ VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
 VOK_WEAK void Initmath() { Unbuiltcommand(); }
 VOK_WEAK void Starteqno() { Unbuiltcommand(); }
 VOK_WEAK void Aftermath() { Unbuiltcommand(); }
+// Nothing starts a display yet.
+VOK_WEAK void Resumeafterd() {}
 
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }
@@ -148,37 +105,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
-// Packaging: reached only from math mode, which nothing enters yet.
-VOK_WEAK void Scanspec(int32_t, bool) { Unbuiltcommand(); }
-
-// A box group ends: the box is discarded, since nothing packs it yet; the
-// group, its three saved words and the nest level are given back.
-VOK_WEAK void Package(int32_t) {
-  Unsave();
-  Saveptr -= 3;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Adjusttail = Nullpointer;
-}
-// A vertical box around the list, without measuring it.
-VOK_WEAK int32_t Vpackage(int32_t p, int32_t, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Nodetype(r) = Vboxnode;
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// A horizontal box around the list, without measuring it.
-VOK_WEAK int32_t Hpack(int32_t p, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// The box is appended without interline glue.
-VOK_WEAK void Appendtovlis(int32_t b) {
-  Link(Tail()) = static_cast<Halfword>(b);
-  Tail() = b;
-}
-
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -201,7 +127,6 @@ VOK_WEAK void Boxerror(int32_t n) {
 }
 
 VOK_WEAK void Alignpeek() {}
-VOK_WEAK void Builddiscret() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
 VOK_WEAK int32_t Finmlist(int32_t) {
