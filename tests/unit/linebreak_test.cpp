@@ -22,6 +22,7 @@
 #include "foundation/strings.h"
 #include "input/eqtb.h"
 #include "input/hash.h"
+#include "input/inputstack.h"
 #include "output/fonts.h"
 #include "harness.h"
 
@@ -66,6 +67,7 @@ class Linebreaktest : public Enginetest {
   void Begin(int32_t lhyf = 2, int32_t rhyf = 3) {
     Pushnest();
     Mode() = Modehorizontal;
+    Modeline() = 3;  // where packing reports say the paragraph began
     Prevgraf() = lhyf * 4194304 + rhyf * 65536;  // language 0
   }
   // Appends the list from p to the paragraph.
@@ -127,6 +129,13 @@ class Linebreaktest : public Enginetest {
         v.push_back(s);
       }
     }
+    return v;
+  }
+  // The widths of the line boxes, in points.
+  std::vector<int32_t> Widths() {
+    std::vector<int32_t> v;
+    for (int32_t p = Link(Head()); p != Nullpointer; p = Link(p))
+      if (Nodetype(p) == Hboxnode) v.push_back(Width(p) / pt);
     return v;
   }
   // The last line box of the vertical list.
@@ -201,6 +210,7 @@ TEST_F(Linebreaktest, TraceOfTheFeasibleBreaks) {
        "@@2: line 2.2- t=0 -> @@1\n\n",
        {"[aa aaa aa]", "p321", "[a ]"}},
   };
+  Line = 7;
   for (const Case& c : cases) {
     const std::size_t start = Logtext().size();
     Link(Head()) = Nullpointer;
@@ -217,9 +227,24 @@ TEST_F(Linebreaktest, TraceOfTheFeasibleBreaks) {
     Add(Space());
     Add(Word("a"));
     Linebreak(300);
-    EXPECT_EQ(Logtext().substr(start), c.trace) << c.width;
+    const std::string log = Logtext().substr(start);
+    EXPECT_EQ(log.substr(0, std::string(c.trace).size()), c.trace) << c.width;
+    // The overfull line is reported by its packing, naming the paragraph's
+    // first line and the current line.
+    const bool overfull = c.width == 32;
+    EXPECT_EQ(log.find("\n\nOverfull \\hbox (9.0pt too wide) in paragraph at lines 3--7\n\\r aa aaa aa\n") ==
+                  std::string(c.trace).size() - 1,
+              overfull)
+        << log;
     // One penalty between the lines: inter-line 1 + club 20 + widow 300.
     EXPECT_EQ(Vlist(), c.lines) << c.width;
+    EXPECT_EQ(Widths(), (std::vector<int32_t>{c.width, c.width})) << c.width;
+    if (c.width == 30) {  // 1pt more than natural, from 2pt of stretch
+      int32_t first = Link(Head());
+      while (Nodetype(first) != Hboxnode) first = Link(first);
+      EXPECT_EQ(Gluesign(first), Signstretching);
+      EXPECT_EQ(Glueset(first), 0.5f);
+    }
     EXPECT_EQ(Prevgraf(), 2);
     EXPECT_EQ(Nestptr, 0);
     EXPECT_EQ(Selector, Selectortermandlog);
@@ -295,15 +320,17 @@ TEST_F(Linebreaktest, ParagraphShapeAndHangingIndentation) {
     std::vector<int32_t> shape;  // indent, width pairs in points; empty for none
     int32_t hangwidth, hanglines, prevgraf;
     Lines lines;
+    std::vector<int32_t> widths;
   };
   const Case cases[] = {
       {"shape", {0, 10, 5, 24, 2, 10}, 0, 1, 0,
-       {"[aa]", "p21", "[aa aa]>5", "p1", "[aa]>2", "p1", "[aa ]>2"}},
-      {"hang on the first line", {}, 14, -1, 0, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}},
+       {"[aa]", "p21", "[aa aa]>5", "p1", "[aa]>2", "p1", "[aa ]>2"}, {10, 24, 10, 10}},
+      {"hang on the first line", {}, 14, -1, 0, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}, {10, 24, 24}},
       {"hang after the first line", {}, 14, 1, 0,
-       {"[aa aa]", "p21", "[aa]>14", "p1", "[aa]>14", "p1", "[aa ]>14"}},
-      {"negative hang on two lines", {}, -14, -2, 0, {"[aa]", "p21", "[aa]", "p1", "[aa aa]", "p1", "[aa ]"}},
-      {"second line after a display", {}, 14, -2, 1, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}},
+       {"[aa aa]", "p21", "[aa]>14", "p1", "[aa]>14", "p1", "[aa ]>14"}, {24, 10, 10, 10}},
+      {"negative hang on two lines", {}, -14, -2, 0,
+       {"[aa]", "p21", "[aa]", "p1", "[aa aa]", "p1", "[aa ]"}, {10, 10, 24, 24}},
+      {"second line after a display", {}, 14, -2, 1, {"[aa]>14", "p21", "[aa aa]", "p1", "[aa aa ]"}, {10, 24, 24}},
   };
   for (const Case& c : cases) {
     Link(Head()) = Nullpointer;
@@ -328,6 +355,7 @@ TEST_F(Linebreaktest, ParagraphShapeAndHangingIndentation) {
     }
     Linebreak(0);
     EXPECT_EQ(Vlist(), c.lines) << c.what;
+    EXPECT_EQ(Widths(), c.widths) << c.what;
     const int32_t boxes = static_cast<int32_t>((c.lines.size() + 1) / 2);
     EXPECT_EQ(Prevgraf(), c.prevgraf + boxes) << c.what;
   }
