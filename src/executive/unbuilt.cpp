@@ -115,9 +115,6 @@ VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
 VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
 VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
 
-// The line breaker's scan position, which Hyphenate reads.
-VOK_WEAK int32_t Curp = 0;
-
 // The register's box cannot be shown yet, but it is flushed and emptied.
 VOK_WEAK void Boxerror(int32_t n) {
   Error();
