@@ -38,4 +38,31 @@ TEST(Linebreaking, TheTraceOfATypedParagraph) {
   EXPECT_FALSE(Has(r.log, "! ")) << r.log;
 }
 
+// A paragraph that only a hyphen can break: the first pass finds nothing,
+// the second hyphenates "aaaxaaa" after its fourth letter (an exception)
+// and breaks there. The first line, "aa aaax-", is 2420480sp, exactly the
+// line width: demerits 10^2 + 50^2; the last line follows a hyphen. With
+// emergency stretch the second pass is not the last one, so the last line
+// is not the final pass's rescue of a lone active node.
+TEST(Linebreaking, TheSecondPassHyphenates) {
+  Docresult r = Typeset(
+      "\\font\\r=roman \\r \\hyphenchar\\r=`- \\hsize=2420480sp \\pretolerance=100 "
+      "\\tolerance=200 \\linepenalty=10 \\hyphenpenalty=50 \\finalhyphendemerits=5000 "
+      "\\parfillskip=0pt plus 1fil \\emergencystretch=1pt \\hyphenation{aaax-aaa}"
+      "\\tracingparagraphs=1 \\noindent aa aaaxaaa\\par "
+      "\\message{[\\the\\prevgraf]}\\end\n");
+  EXPECT_TRUE(Has(r.log,
+                  "@first pass\n"
+                  "@second pass\n"
+                  "\\r aa aaax-\n"
+                  "@\\discretionary via @@0 b=0 p=50 d=2600\n"
+                  "@@1: line 1.2- t=2600 -> @@0\n"
+                  "aaa \n"
+                  "@\\par via @@1 b=0 p=-10000 d=5100\n"
+                  "@@2: line 2.2- t=7700 -> @@1\n"))
+      << r.log;
+  EXPECT_TRUE(Has(r.terminal, "[2]")) << r.terminal;
+  EXPECT_FALSE(Has(r.log, "! ")) << r.log;
+}
+
 }  // namespace
