@@ -6,7 +6,6 @@
 #include "executive/unbuilt.h"
 
 #include "builders/hyphenation.h"
-#include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
 #include "builders/vsplit.h"
@@ -111,19 +110,10 @@ VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
 VOK_WEAK void Specialout(int32_t) {}
 
-// Line breaking: the paragraph's material is discarded.
-VOK_WEAK void Linebreak(int32_t) {
-  Flushnodelis(Link(Head()));
-  Popnest();
-}
-
 // Vertical splits: nothing is split off and nothing is pruned.
 VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
 VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
 VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
-
-// The line breaker's scan position, which Hyphenate reads.
-VOK_WEAK int32_t Curp = 0;
 
 // The register's box cannot be shown yet, but it is flushed and emptied.
 VOK_WEAK void Boxerror(int32_t n) {
