@@ -21,9 +21,11 @@
 #include <cstdlib>
 
 #include "executive/assignments.h"
+#include "executive/boxes.h"
 #include "executive/endgroups.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
+#include "executive/paragraphs.h"
 #include "executive/unbuilt.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"

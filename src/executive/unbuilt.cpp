@@ -15,9 +15,7 @@
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
-#include "output/dvi.h"
 #include "output/packaging.h"
-#include "output/shipout.h"
 #include "output/specials.h"
 
 #include "executive/handlers.h"
@@ -45,51 +43,6 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Boxes. The box-making command that follows (or, for leaders, the rule
-// with its dimensions) is reported and dropped; anything else is the
-// missing-box error of the real routine, and is read again.
-VOK_WEAK void Scanbox(int32_t c) {
-  do Getxtoken();
-  while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
-  if (Curcmd == Cmdmakebox) {
-    Beginbox(c);
-  } else if (c >= Leaderflag && (Curcmd == Cmdhlistrule || Curcmd == Cmdvlistrule)) {
-    Unbuiltcommand();
-    Freenode(Scanrulespec(), Rulenodesize);
-  } else {
-    Printnl(262);
-    Print(1073);  // A box was expected here
-    Help(1074, 1075, 1076);
-    Backerror();
-  }
-}
-VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
-
-// Paragraphs and list items. A character (or another command that starts a
-// paragraph) was put back to be read again in the paragraph; since none
-// can start, it is taken back first so that it is dropped as well.
-VOK_WEAK void Newgraf(bool) {
-  if (Curcmd != Cmdstartpar) Gettoken();
-  Unbuiltcommand();
-}
-VOK_WEAK void Indentinhmod() { Unbuiltcommand(); }
-VOK_WEAK void Headforvmode() { Unbuiltcommand(); }
-// No lines can be broken yet: a paragraph's material is discarded.
-VOK_WEAK void Endgraf() {
-  if (Mode() != Modehorizontal) return;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Normalparagr();
-  Errorcount = 0;
-}
-VOK_WEAK void Begininserto() { Unbuiltcommand(); }
-VOK_WEAK void Makemark() { Unbuiltcommand(); }
-VOK_WEAK void Appendpenalt() { Unbuiltcommand(); }
-VOK_WEAK void Deletelast() { Unbuiltcommand(); }
-VOK_WEAK void Unpackage() { Unbuiltcommand(); }
-VOK_WEAK void Appenditalic() { Unbuiltcommand(); }
-VOK_WEAK void Appenddiscre() { Unbuiltcommand(); }
-VOK_WEAK void Makeaccent() { Unbuiltcommand(); }
 
 // Alignment commands out of place, end of a template.
 VOK_WEAK void Alignerror() { Unbuiltcommand(); }
@@ -113,6 +66,8 @@ VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
 VOK_WEAK void Initmath() { Unbuiltcommand(); }
 VOK_WEAK void Starteqno() { Unbuiltcommand(); }
 VOK_WEAK void Aftermath() { Unbuiltcommand(); }
+// Nothing starts a display yet.
+VOK_WEAK void Resumeafterd() {}
 
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }
@@ -134,41 +89,6 @@ VOK_WEAK void Buildpage() {
     Nest[0].Tail = Contributionhead;
 }
 
-// Packaging: reached only from math mode, which nothing enters yet.
-VOK_WEAK void Scanspec(int32_t, bool) { Unbuiltcommand(); }
-
-// A box group ends: the box is discarded, since nothing packs it yet; the
-// group, its three saved words and the nest level are given back.
-VOK_WEAK void Package(int32_t) {
-  Unsave();
-  Saveptr -= 3;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Adjusttail = Nullpointer;
-}
-// A vertical box around the list, without measuring it.
-VOK_WEAK int32_t Vpackage(int32_t p, int32_t, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Nodetype(r) = Vboxnode;
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// A horizontal box around the list, without measuring it.
-VOK_WEAK int32_t Hpack(int32_t p, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// The box is appended without interline glue.
-VOK_WEAK void Appendtovlis(int32_t b) {
-  Link(Tail()) = static_cast<Halfword>(b);
-  Tail() = b;
-}
-
-// Ship-out: no page output file is written yet; the box is freed.
-VOK_WEAK void Shipout(int32_t p) { Flushnodelis(p); }
-VOK_WEAK void Hlistout() {}
-VOK_WEAK void Vlistout() {}
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -197,7 +117,6 @@ VOK_WEAK void Boxerror(int32_t n) {
 }
 
 VOK_WEAK void Alignpeek() {}
-VOK_WEAK void Builddiscret() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
 VOK_WEAK int32_t Finmlist(int32_t) {
@@ -223,9 +142,6 @@ VOK_WEAK void Newhyphexcep() {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// The page output file: no page is ever shipped yet, so none is written.
-VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
 
 // Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}

@@ -12,30 +12,6 @@ namespace vok {
 // help line, for the command in Curcmd/Curchr; the command is dropped.
 void Unbuiltcommand();
 
-// ---- boxes ----------------------------------------------------------------
-// Box contexts: below Boxflag a shift for appending to the current list,
-// Boxflag + n and Globalboxflag + n a box register, Shipoutflag the
-// ship-out, Leaderflag + 0..2 the leader of the next glue.
-constexpr int32_t Boxflag = 1073741824;
-constexpr int32_t Globalboxflag = Boxflag + 256;
-constexpr int32_t Shipoutflag = Boxflag + 512;
-constexpr int32_t Leaderflag = Boxflag + 513;
-void Scanbox(int32_t c);   // read a box (or, for leaders, a rule) for context c
-void Beginbox(int32_t c);  // perform a box-making command for context c
-
-// ---- paragraphs and list items --------------------------------------------
-void Newgraf(bool indented);
-void Indentinhmod();
-void Headforvmode();
-void Endgraf();
-void Begininserto();
-void Makemark();
-void Appendpenalt();
-void Deletelast();
-void Unpackage();
-void Appenditalic();
-void Appenddiscre();
-void Makeaccent();
 
 // ---- alignment commands out of place, end of a template ---------------------
 void Alignerror();
@@ -59,6 +35,7 @@ void Appendchoice();
 void Initmath();
 void Starteqno();
 void Aftermath();
+void Resumeafterd();         // back to the paragraph after a display
 
 // ---- extensions ---------------------------------------------------------------
 void Doextension();
@@ -68,8 +45,7 @@ void Fixlanguage();          // record a change of the language in a paragraph
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
 
-// ---- discretionaries and math choices -----------------------------------------
-void Builddiscret();
+// ---- math choices and lists -----------------------------------------------------
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
@@ -81,7 +57,6 @@ void Newhyphexcep();         // \hyphenation: enter exception words
 void Buildpage();
 
 // ---- packaging ----------------------------------------------------------------
-void Package(int32_t c);     // finish the box of the group that ends, for context c
 void Boxerror(int32_t n);    // report the error, show box register n and void it
 
 }  // namespace vok
