@@ -10,17 +10,14 @@
 #include <cstdint>
 
 #include "foundation/memoryword.h"
+#include "input/commands.h"
 #include "input/eqtb.h"
 #include "output/fonts.h"
 
 namespace vok {
 
-// Styles: even normal, odd cramped.
-constexpr int32_t Styledisplay = 0;
-constexpr int32_t Styletext = 2;
-constexpr int32_t Stylescript = 4;
-constexpr int32_t Stylescriptscript = 6;
-
+// Styles (Styledisplay .. Stylescriptscript, from commands.h): even
+// normal, odd cramped. The styles derived from style s:
 inline int32_t Crampedstyle(int32_t s) { return 2 * (s / 2) + 1; }
 inline int32_t Substyle(int32_t s) { return 2 * (s / 4) + 5; }
 inline int32_t Supstyle(int32_t s) { return 2 * (s / 4) + 4 + s % 2; }
