@@ -52,10 +52,6 @@ int32_t Finmlist(int32_t p); // the finished math list of the current level
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
 
-// ---- math nodes ---------------------------------------------------------------
-int32_t Newnoad();           // an ordinary noad with empty fields
-int32_t Newstyle(int32_t s); // a style node of style s
-
 // ---- packaging ----------------------------------------------------------------
 void Boxerror(int32_t n);    // report the error, show box register n and void it
 
