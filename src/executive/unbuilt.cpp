@@ -50,24 +50,6 @@ VOK_WEAK void Omiterror() { Unbuiltcommand(); }
 VOK_WEAK void Doendv() { Unbuiltcommand(); }
 VOK_WEAK void Cserror() { Unbuiltcommand(); }
 
-// Math-mode commands.
-VOK_WEAK void Scanmath(int32_t) { Unbuiltcommand(); }
-VOK_WEAK void Setmathchar(int32_t) { Unbuiltcommand(); }
-VOK_WEAK void Subsup() { Unbuiltcommand(); }
-VOK_WEAK void Mathfraction() { Unbuiltcommand(); }
-VOK_WEAK void Mathleftrigh() { Unbuiltcommand(); }
-VOK_WEAK void Mathlimitswi() { Unbuiltcommand(); }
-VOK_WEAK void Mathradical() { Unbuiltcommand(); }
-VOK_WEAK void Mathac() { Unbuiltcommand(); }
-VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
-
-// Starting and finishing formulas.
-VOK_WEAK void Initmath() { Unbuiltcommand(); }
-VOK_WEAK void Starteqno() { Unbuiltcommand(); }
-VOK_WEAK void Aftermath() { Unbuiltcommand(); }
-// Nothing starts a display yet.
-VOK_WEAK void Resumeafterd() {}
-
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }
 VOK_WEAK void Fixlanguage() {}
@@ -106,13 +88,6 @@ VOK_WEAK void Boxerror(int32_t n) {
 }
 
 VOK_WEAK void Alignpeek() {}
-VOK_WEAK void Buildchoices() {}
-// The finished math list of the current level, which is popped.
-VOK_WEAK int32_t Finmlist(int32_t) {
-  const int32_t q = Link(Head());
-  Popnest();
-  return q;
-}
 
 // Format files: none can be loaded or dumped yet.
 VOK_WEAK bool Openfmtfile() { return false; }

@@ -20,23 +20,6 @@ void Omiterror();
 void Doendv();
 void Cserror();
 
-// ---- math-mode commands -----------------------------------------------------
-void Scanmath(int32_t p);    // fill the noad field p
-void Setmathchar(int32_t c); // append a noad for math code c
-void Subsup();
-void Mathfraction();
-void Mathleftrigh();
-void Mathlimitswi();
-void Mathradical();
-void Mathac();
-void Appendchoice();
-
-// ---- starting and finishing formulas ----------------------------------------
-void Initmath();
-void Starteqno();
-void Aftermath();
-void Resumeafterd();         // back to the paragraph after a display
-
 // ---- extensions ---------------------------------------------------------------
 void Doextension();
 void Fixlanguage();          // record a change of the language in a paragraph
@@ -44,10 +27,6 @@ void Fixlanguage();          // record a change of the language in a paragraph
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
-
-// ---- math choices and lists -----------------------------------------------------
-void Buildchoices();
-int32_t Finmlist(int32_t p); // the finished math list of the current level
 
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
