@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "executive/assignments.h"
 #include "executive/endgroups.h"
 #include "executive/handlers.h"

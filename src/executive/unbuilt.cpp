@@ -9,7 +9,6 @@
 #include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
-#include "builders/vsplit.h"
 #include "executive/debugging.h"
 #include "foundation/showbox.h"
 #include "format/format.h"
@@ -122,19 +121,6 @@ VOK_WEAK void Fixlanguage() {}
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
-// Nothing builds pages yet: the contributions are discarded as if shipped
-// out (so no dead cycles remain), and the stop command finds nothing left.
-VOK_WEAK void Buildpage() {
-  if (Link(Contributionhead) == Nullpointer) return;
-  Deadcycles = 0;  // the discarded material stands for a page shipped out
-  Flushnodelis(Link(Contributionhead));
-  Link(Contributionhead) = Nullpointer;
-  if (Nestptr == 0)
-    Tail() = Contributionhead;
-  else
-    Nest[0].Tail = Contributionhead;
-}
-
 // Math nodes: valid empty nodes, so that the lists stay sound.
 VOK_WEAK int32_t Newnoad() {
   const int32_t p = Getnode(Noadsize);
@@ -183,8 +169,12 @@ VOK_WEAK void Appendtovlis(int32_t b) {
   Tail() = b;
 }
 
-// Ship-out: no page output file is written yet; the box is freed.
-VOK_WEAK void Shipout(int32_t p) { Flushnodelis(p); }
+// Ship-out: no page output file is written yet; the box is freed, and
+// like a real ship-out it ends the run of dead cycles.
+VOK_WEAK void Shipout(int32_t p) {
+  Deadcycles = 0;
+  Flushnodelis(p);
+}
 VOK_WEAK void Hlistout() {}
 VOK_WEAK void Vlistout() {}
 // Whatsits do nothing at ship-out yet.
@@ -198,21 +188,9 @@ VOK_WEAK void Linebreak(int32_t) {
   Popnest();
 }
 
-// Vertical splits: nothing is split off and nothing is pruned.
-VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
-VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
-VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
-
 // Hyphenation: no word is hyphenated and the trie stays unpacked.
 VOK_WEAK void Hyphenate() {}
 VOK_WEAK void Inittrie() {}
-
-// The register's box cannot be shown yet, but it is flushed and emptied.
-VOK_WEAK void Boxerror(int32_t n) {
-  Error();
-  Flushnodelis(Equiv(Boxregbase + n));
-  Equiv(Boxregbase + n) = Nullpointer;
-}
 
 VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Builddiscret() {}
@@ -245,8 +223,7 @@ VOK_WEAK void Storefmtfile() {}
 // The page output file: no page is ever shipped yet, so none is written.
 VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
 
-// Displays of the page totals and of whole lists: nothing is shown yet.
-VOK_WEAK void Printtotals() {}
+// Displays of whole lists: nothing is shown yet.
 VOK_WEAK void Shownodelist(int32_t) {}
 VOK_WEAK void Showbox(int32_t) {}
 

@@ -77,15 +77,11 @@ int32_t Finmlist(int32_t p); // the finished math list of the current level
 void Newpatterns();          // \patterns: enter a list of patterns
 void Newhyphexcep();         // \hyphenation: enter exception words
 
-// ---- page builder -------------------------------------------------------------
-void Buildpage();
-
 // ---- math nodes ---------------------------------------------------------------
 int32_t Newnoad();           // an ordinary noad with empty fields
 int32_t Newstyle(int32_t s); // a style node of style s
 
 // ---- packaging ----------------------------------------------------------------
 void Package(int32_t c);     // finish the box of the group that ends, for context c
-void Boxerror(int32_t n);    // report the error, show box register n and void it
 
 }  // namespace vok
