@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,21 @@ TEST(Poolfile, DefaultAreasAndExtensions) {
 }
 
 }  // namespace
+
+// The committed pool file is the engine's data; the build makes its own
+// from the strings list, and the two must agree byte for byte.
+TEST(Poolfile, CommittedFileIsTheOneTheStringsListGives) {
+  auto whole = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::string committed = whole(std::string(VOK_SOURCE_DIR) + "/Vokformats/vok.pool");
+  const std::string generated = whole(VOK_GENERATED_POOL);
+  ASSERT_FALSE(generated.empty());
+  EXPECT_TRUE(committed == generated)
+      << "Vokformats/vok.pool differs from the pool that Vokformats/vok.strings gives; copy "
+      << VOK_GENERATED_POOL << " over it";
+}

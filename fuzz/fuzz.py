@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""The project's own fuzzer: runs the sanitizer build of the engine on
+generated documents, fonts, format files and dialogue answers, in parallel,
+each run with a timeout; keeps every input that crashes the engine and
+shrinks it to a small reproducer.
+
+A run is classified as
+  crash   the engine died of a signal, or a sanitizer reported (status 86,
+          or a sanitizer's report on standard error);
+  loop    the run did not end within the timeout: the document loops by the
+          language's rules (a macro that calls itself, an output routine
+          that never ships), or the engine hangs; loops are kept too, for
+          a look, and re-run once with a longer timeout to tell a slow run
+          from a loop;
+  ok      anything else, whatever the engine's exit status.
+
+See fuzz/README.md for the generators and the options.
+"""
+import argparse
+import hashlib
+import json
+import multiprocessing as mp
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SANITIZER_STATUS = 86
+SANITIZER_ENV = {
+    "ASAN_OPTIONS": "exitcode=86:abort_on_error=0:detect_leaks=1",
+    "UBSAN_OPTIONS": "halt_on_error=1:exitcode=86:print_stacktrace=1",
+}
+
+# ---------------------------------------------------------------- corpus
+
+def pool_words():
+    """Words of the string pool that may be primitive names."""
+    words = set()
+    with open(os.path.join(ROOT, "Vokformats", "vok.strings"), encoding="latin-1") as f:
+        for line in f:
+            _, _, text = line.rstrip("\n").partition("\t")
+            if re.fullmatch(r"[a-z]{2,20}", text):
+                words.add(text)
+    return sorted(words)
+
+
+def corpus_documents():
+    """The documents of the test suite, the example and the benchmarks."""
+    docs = []
+    for folder in ("examples", "bench", os.path.join("fuzz", "corpus")):
+        d = os.path.join(ROOT, folder)
+        if os.path.isdir(d):
+            for name in sorted(os.listdir(d)):
+                if name.endswith(".vok"):
+                    with open(os.path.join(d, name), encoding="latin-1") as f:
+                        docs.append(f.read())
+    d = os.path.join(ROOT, "tests", "documents")
+    for name in sorted(os.listdir(d)):
+        if name.endswith(".cpp"):
+            with open(os.path.join(d, name), encoding="latin-1") as f:
+                text = f.read()
+            docs += re.findall(r'R"\((.*?)\)"', text, re.S)
+    return [d for d in docs if d.strip()]
+
+
+CODES = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 \\catcode`\\$=3 \\catcode`\\&=4 " \
+        "\\catcode`\\^=7 \\catcode`\\_=8 \\catcode`\\~=13\n"
+
+# ---------------------------------------------------------------- generators
+# Each returns (document, standard input or None, extra files {name: bytes}).
+
+def gen_mutate(rng, ctx):
+    doc = rng.choice(ctx["corpus"])
+    b = bytearray(doc.encode("latin-1"))
+    for _ in range(rng.randint(1, 8)):
+        if not b:
+            break
+        op = rng.randrange(6)
+        i = rng.randrange(len(b))
+        if op == 0:
+            b[i] = rng.randrange(256)
+        elif op == 1:
+            del b[i:i + rng.randint(1, 16)]
+        elif op == 2:
+            j = rng.randrange(len(b))
+            b[i:i] = b[j:j + rng.randint(1, 64)]
+        elif op == 3:
+            b[i:i] = rng.choice(b"{}\\#$&^_%~ \n")  .to_bytes(1, "big")
+        elif op == 4:
+            b[i:i] = ("\\" + rng.choice(ctx["words"]) + " ").encode()
+        else:
+            other = rng.choice(ctx["corpus"]).encode("latin-1")
+            k = rng.randrange(len(other) + 1)
+            b[i:] = other[k:]
+    return CODES + b.decode("latin-1") + "\n\\end\n", None, {}
+
+
+def gen_primitives(rng, ctx):
+    out = [CODES]
+    for _ in range(rng.randint(0, 4)):
+        out.append("\\catcode%d=%d " % (rng.randrange(256), rng.randrange(16)))
+    depth = 0
+    for _ in range(rng.randint(5, 120)):
+        r = rng.random()
+        if r < 0.45:
+            out.append("\\" + rng.choice(ctx["words"]))
+        elif r < 0.55:
+            out.append("{"); depth += 1
+        elif r < 0.65 and depth:
+            out.append("}"); depth -= 1
+        elif r < 0.8:
+            out.append(rng.choice([" 0", " 1", " -1", " 255", " 2147483647", " 1pt", " 3in",
+                                   " 1fil", " plus 1fill", " =", " by 2", "'77", "\"FF", "`a"]))
+        else:
+            out.append(rng.choice(["a", "A", "T", " ", "\n", "$", "&", "#1", "^", "_", "\\par "]))
+    out.append("}" * depth if rng.random() < 0.7 else "")
+    out.append("\n\\end\n")
+    return "".join(out), None, {}
+
+
+def structured_piece(rng, depth=0):
+    """One piece of a document of the kinds the engine builds."""
+    def inner():
+        return structured_piece(rng, depth + 1) if depth < 4 else "x"
+    kinds = [
+        lambda: "{%s}" % inner(),
+        lambda: "\\begingroup %s\\endgroup " % inner(),
+        lambda: "\\def\\m#1#2{#2#1%s}\\m{a}{b}" % inner(),
+        lambda: "\\def\\r{\\r}" if rng.random() < 0.05 else "\\def\\r{r}\\r",
+        lambda: "\\edef\\e{\\noexpand\\e %s}" % inner(),
+        lambda: "\\expandafter\\def\\csname c%d\\endcsname{%s}" % (rng.randrange(9), inner()),
+        lambda: "\\setbox%d=\\hbox%s{%s}" % (rng.randrange(-2, 258),
+                                              rng.choice(["", " to 20pt", " spread -5pt"]), inner()),
+        lambda: "\\vbox{%s}\\vtop{%s}" % (inner(), inner()),
+        lambda: "\\hbox to %dpt{\\hfil %s\\hskip 0pt minus 1fil}" % (rng.randint(-5, 50), inner()),
+        lambda: "\\shipout\\hbox{%s}" % inner(),
+        lambda: "\\box%d\\copy%d\\unhbox%d " % ((rng.randrange(256),) * 3),
+        lambda: "\\leaders\\hrule\\hfil \\cleaders\\hbox{a}\\vskip 2pt \\xleaders\\copy0\\hskip 3pt ",
+        lambda: "\\raise 2pt\\hbox{%s}\\lower1pt\\vbox{}" % inner(),
+        lambda: "\\indent %s\\par \\noindent a\\-b\\discretionary{a}{b}{c}\\/\\par " % inner(),
+        lambda: "\\penalty%d \\kern%dpt\\vskip 1pt plus 1fill " % (rng.randint(-10001, 10001), rng.randint(-9, 9)),
+        lambda: "\\unskip\\unkern\\unpenalty\\lastbox ",
+        lambda: "\\accent%d %s" % (rng.randrange(256), rng.choice(["a", "\\char65", "{}"])),
+        lambda: "$%s$" % rng.choice(["x^2_3", "a\\over b", "\\left(x\\right)", "\\sqrt{x}", "{a\\atop b}"]),
+        lambda: "$$%s\\eqno(1)$$" % rng.choice(["x", "a\\over b", "\\halign{#\\cr x\\cr}"]),
+        lambda: "\\halign{#&&\\hfil#\\cr a&b&c\\cr\\noalign{\\kern1pt}%s\\cr}" % inner(),
+        lambda: "\\valign{#\\cr a\\cr}\\tabskip 1pt\\halign to 10pt{#\\cr\\omit\\span x\\cr}",
+        lambda: "\\insert%d{%s}\\vadjust{%s}" % (rng.randrange(256), inner(), inner()),
+        lambda: "\\mark{%s}\\topmark\\firstmark\\botmark\\splitfirstmark " % inner(),
+        lambda: "\\output={%s\\shipout\\box255}" % rng.choice(["", "\\unvbox255", "\\deadcycles=0"]),
+        lambda: "\\vsize=%dpt\\hsize=%dpt " % (rng.randint(-10, 200), rng.randint(-10, 300)),
+        lambda: "\\setbox1\\vbox{%s}\\setbox2\\vsplit1 to %dpt " % (inner(), rng.randint(-5, 30)),
+        lambda: "\\immediate\\write%d{%s}\\write%d{\\the\\count0}" % (rng.randint(-1, 17), inner(), rng.randrange(18)),
+        lambda: "\\special{%s}\\openout%d=out\\closeout%d " % (inner(), rng.randrange(16), rng.randrange(16)),
+        lambda: "\\patterns{a1b 2c1d .x3y}\\hyphenation{ta-vo-li}",
+        lambda: "\\showbox%d \\showlists \\show\\par \\showthe\\count0 " % rng.randrange(256),
+        lambda: "\\tracingonline1 \\tracingparagraphs1 \\tracingpages1 \\tracingcommands2 ",
+        lambda: "\\font\\f=roman at %dpt \\f A" % rng.randint(-1, 3000),
+        lambda: "\\count%d=%d \\advance\\count%d by %d " % (rng.randrange(256), rng.randint(-2**31, 2**31 - 1),
+                                                         rng.randrange(256), rng.randint(-9, 9)),
+        lambda: "\\ifnum%d<%d %s\\else %s\\fi " % (rng.randint(-9, 9), rng.randint(-9, 9), inner(), inner()),
+        lambda: "\\loop\\ifnum\\count9<%d \\advance\\count9 1 %s\\repeat " % (rng.randint(0, 30), inner())
+        if rng.random() < 0.3 else "AT AV To.",
+        lambda: "\\errmessage{%s}" % inner(),
+    ]
+    return rng.choice(kinds)()
+
+
+LOOP = "\\def\\loop#1\\repeat{\\def\\body{#1}\\iterate}" \
+       "\\def\\iterate{\\body\\let\\next\\iterate\\else\\let\\next\\relax\\fi\\next}\n"
+
+
+def gen_structured(rng, ctx):
+    pieces = [structured_piece(rng) for _ in range(rng.randint(1, 30))]
+    mode = rng.choice(["\\batchmode", "\\nonstopmode", "\\scrollmode", ""])
+    head = CODES + LOOP + "\\font\\rm=roman \\rm \\hsize 100pt \\vsize 200pt \\parindent 5pt " + mode + "\n"
+    return head + "\n".join(pieces) + "\n\\end\n", None, {}
+
+
+def gen_dialogue(rng, ctx):
+    doc, _, files = gen_structured(rng, ctx)
+    doc = doc.replace("\\batchmode", "").replace("\\nonstopmode", "").replace("\\scrollmode", "")
+    doc = "\\errorstopmode " + doc
+    answers = []
+    for _ in range(rng.randint(0, 30)):
+        answers.append(rng.choice(["", "h", "H", "1", "3", "9", "i\\relax", "I}", "r", "s", "q",
+                                   "e", "x", "d", "?", "5", "i" + structured_piece(rng, 3)]))
+    return doc, ("\n".join(answers) + ("\n" if rng.random() < 0.8 else "")).encode("latin-1"), files
+
+
+def gen_font(rng, ctx):
+    data = bytearray(ctx["font"])
+    for _ in range(rng.randint(1, 6)):
+        op = rng.randrange(4)
+        if op == 0 and data:
+            data[rng.randrange(len(data))] = rng.randrange(256)
+        elif op == 1:
+            del data[rng.randrange(len(data) + 1):]
+        elif op == 2 and len(data) >= 4:
+            i = rng.randrange(len(data) // 4) * 4
+            data[i:i + 4] = rng.choice([b"\0\0\0\0", b"\xff\xff\xff\xff", b"\x7f\xff\xff\xff",
+                                        b"\x80\0\0\0", bytes(rng.randrange(256) for _ in range(4))])
+        elif op == 3 and len(data) >= 24:
+            i = rng.randrange(12) * 2  # a header halfword
+            data[i:i + 2] = rng.randrange(65536).to_bytes(2, "big")
+    text = "AVTWo'a" * 3
+    doc = CODES + "\\scrollmode\\font\\b=bad at %s \\b %s\\showbox0 \\fontdimen%d\\b=1pt " \
+        "\\setbox0\\hbox{\\b %s}\\shipout\\box0\n\\end\n" % (
+            rng.choice(["10pt", "5pt", "2048pt", "0.1pt"]), text, rng.randint(-1, 30), text)
+    return doc, None, {"Vokfonts/bad.zol": bytes(data)}
+
+
+def gen_format(rng, ctx):
+    fmt = ctx.get("format")
+    if not fmt:
+        return gen_structured(rng, ctx)  # no format can be dumped yet
+    data = bytearray(fmt)
+    for _ in range(rng.randint(1, 6)):
+        op = rng.randrange(3)
+        if op == 0 and data:
+            data[rng.randrange(len(data))] = rng.randrange(256)
+        elif op == 1:
+            del data[rng.randrange(len(data) + 1):]
+        elif len(data) >= 4:
+            i = rng.randrange(len(data) // 4) * 4
+            data[i:i + 4] = bytes(rng.randrange(256) for _ in range(4))
+    return "&bad \\relax a\\par\\end\n", None, {"Vokformats/bad.fmt": bytes(data)}
+
+
+GENERATORS = {
+    "mutate": gen_mutate,
+    "primitives": gen_primitives,
+    "structured": gen_structured,
+    "dialogue": gen_dialogue,
+    "font": gen_font,
+    "format": gen_format,
+}
+
+# ---------------------------------------------------------------- running
+
+def prepare_template(engine_dir):
+    tpl = tempfile.mkdtemp(prefix="vokfuzz-tpl-")
+    os.makedirs(os.path.join(tpl, "Vokformats"))
+    shutil.copy(os.path.join(ROOT, "Vokformats", "vok.pool"), os.path.join(tpl, "Vokformats"))
+    os.makedirs(os.path.join(tpl, "Vokfonts"))
+    fonts = os.path.join(engine_dir, "fonts")
+    if os.path.isdir(fonts):
+        for name in os.listdir(fonts):
+            shutil.copy(os.path.join(fonts, name), os.path.join(tpl, "Vokfonts"))
+    return tpl
+
+
+def run_case(engine, tpl, case, timeout):
+    """Runs one case in a fresh directory; returns (class, signature, stderr tail)."""
+    doc, stdin, files = case
+    work = tempfile.mkdtemp(prefix="vokfuzz-")
+    try:
+        shutil.copytree(tpl, work, dirs_exist_ok=True)
+        for name, data in files.items():
+            path = os.path.join(work, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        with open(os.path.join(work, "doc.vok"), "wb") as f:
+            f.write(doc.encode("latin-1"))
+        first = doc.split("\n", 1)[0] if doc.startswith("&") else "doc"
+        env = dict(os.environ, **SANITIZER_ENV)
+        try:
+            p = subprocess.run([engine, first], cwd=work, env=env,
+                               input=stdin if stdin is not None else b"",
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               timeout=timeout, start_new_session=True)
+        except subprocess.TimeoutExpired:
+            return "loop", "timeout", ""
+        err = p.stderr.decode("latin-1", "replace")
+        return classify(p.returncode, err)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def classify(status, err):
+    m = re.search(r"ERROR: (AddressSanitizer|LeakSanitizer): ([\w-]+)", err)
+    frame = re.search(r"#\d+ 0x[0-9a-f]+ in (vok::\w+|\w+)", err)
+    where = frame.group(1) if frame else "?"
+    if m:
+        return "crash", "%s:%s@%s" % (m.group(1), m.group(2), where), err[-4000:]
+    m = re.search(r"([\w/.-]+:\d+):\d+: runtime error: ([^\n]*)", err)
+    if m:
+        kind = re.sub(r"[-\d]+", "N", m.group(2))[:60]
+        return "crash", "UBSan:%s@%s" % (kind, os.path.basename(m.group(1))), err[-4000:]
+    if status < 0:
+        return "crash", "signal %d" % -status, err[-4000:]
+    if status == SANITIZER_STATUS:
+        return "crash", "status 86", err[-4000:]
+    return "ok", "", ""
+
+
+def worker(args):
+    engine, tpl, gen, seed, timeout, ctx = args
+    rng = random.Random(seed)
+    case = GENERATORS[gen](rng, ctx)
+    cls, sig, err = run_case(engine, tpl, case, timeout)
+    if cls == "loop":
+        cls2, sig2, err2 = run_case(engine, tpl, case, timeout * 6)
+        if cls2 != "loop":
+            cls, sig, err = cls2 if cls2 == "crash" else "ok", sig2, err2
+    return gen, seed, cls, sig, err, case if cls != "ok" else None
+
+# ---------------------------------------------------------------- shrinking
+
+def ddmin(items, still_fails, budget):
+    """Delta debugging: a small sublist of items for which still_fails holds."""
+    n = 2
+    while len(items) >= 2 and budget[0] > 0:
+        chunk = max(1, len(items) // n)
+        reduced = False
+        for i in range(0, len(items), chunk):
+            trial = items[:i] + items[i + chunk:]
+            budget[0] -= 1
+            if trial and still_fails(trial):
+                items, n, reduced = trial, max(n - 1, 2), True
+                break
+            if budget[0] <= 0:
+                break
+        if not reduced:
+            if n >= len(items):
+                break
+            n = min(len(items), n * 2)
+    return items
+
+
+def shrink(engine, tpl, case, sig, timeout, budget=400):
+    doc, stdin, files = case
+
+    def fails(d):
+        return run_case(engine, tpl, (d, stdin, files), timeout)[1] == sig
+    b = [budget]
+    lines = ddmin(doc.split("\n"), lambda ls: fails("\n".join(ls)), b)
+    doc = "\n".join(lines)
+    chars = ddmin(list(doc), lambda cs: fails("".join(cs)), b)
+    return "".join(chars), stdin, files
+
+# ---------------------------------------------------------------- driver
+
+def save_case(folder, case, info):
+    doc, stdin, files = case
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "doc.vok"), "wb") as f:
+        f.write(doc.encode("latin-1"))
+    if stdin is not None:
+        with open(os.path.join(folder, "stdin"), "wb") as f:
+            f.write(stdin)
+    for name, data in files.items():
+        path = os.path.join(folder, "files", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    with open(os.path.join(folder, "info.json"), "w") as f:
+        json.dump(info, f, indent=1)
+
+
+def dumped_format(engine, tpl, timeout):
+    """A format file dumped by the engine, or None while formats are not built."""
+    work = tempfile.mkdtemp(prefix="vokfuzz-fmt-")
+    try:
+        shutil.copytree(tpl, work, dirs_exist_ok=True)
+        with open(os.path.join(work, "base.vok"), "w") as f:
+            f.write(CODES + "\\def\\a#1{#1}\\patterns{a1b}\\hyphenation{ab-c}\\font\\rm=roman \\count7=5 \\dump\n")
+        subprocess.run([engine, "base"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=timeout, env=dict(os.environ, **SANITIZER_ENV))
+        path = os.path.join(work, "base.fmt")
+        return open(path, "rb").read() if os.path.exists(path) else None
+    except subprocess.TimeoutExpired:
+        return None
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Fuzz the engine's sanitizer build.")
+    ap.add_argument("--engine", default=os.path.join(ROOT, "build-sanitize", "vok"))
+    ap.add_argument("--runs", type=int, default=10000, help="documents to run (all generators)")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--timeout", type=float, default=5.0, help="seconds per run")
+    ap.add_argument("--generators", default=",".join(GENERATORS))
+    ap.add_argument("--seed", type=int, default=int(time.time()))
+    ap.add_argument("--out", default=os.path.join(ROOT, "fuzz", "out"))
+    ap.add_argument("--no-shrink", action="store_true")
+    a = ap.parse_args()
+    a.engine = os.path.abspath(a.engine)
+    if a.engine == os.path.join(ROOT, "build-sanitize", "vok"):  # build or bring up to date
+        for cmd in (["cmake", "-S", ROOT, "-B", os.path.join(ROOT, "build-sanitize"),
+                     "-DCMAKE_BUILD_TYPE=Debug", "-DVOK_SANITIZE=ON"],
+                    ["cmake", "--build", os.path.join(ROOT, "build-sanitize"), "-j", str(a.jobs)]):
+            if subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode != 0:
+                sys.exit("fuzz: building the sanitizer engine failed: %s" % " ".join(cmd))
+    if not os.access(a.engine, os.X_OK):
+        sys.exit("fuzz: no engine at %s" % a.engine)
+    gens = [g for g in a.generators.split(",") if g]
+    for g in gens:
+        if g not in GENERATORS:
+            sys.exit("fuzz: unknown generator %s (known: %s)" % (g, ", ".join(GENERATORS)))
+    tpl = prepare_template(os.path.dirname(os.path.abspath(a.engine)))
+    with open(os.path.join(tpl, "Vokfonts", "roman.zol"), "rb") as f:
+        font = f.read()
+    ctx = {"corpus": corpus_documents(), "words": pool_words(), "font": font,
+           "format": dumped_format(a.engine, tpl, a.timeout) if "format" in gens else None}
+    counts = {g: {"ok": 0, "crash": 0, "loop": 0} for g in gens}
+    signatures = {}
+    tasks = ((a.engine, tpl, gens[i % len(gens)], a.seed * 1000003 + i, a.timeout, ctx) for i in range(a.runs))
+    start = time.time()
+    done = 0
+    with mp.Pool(a.jobs, initializer=signal.signal, initargs=(signal.SIGINT, signal.SIG_IGN)) as pool:
+        try:
+            for gen, seed, cls, sig, err, case in pool.imap_unordered(worker, tasks, chunksize=4):
+                counts[gen][cls] += 1
+                done += 1
+                if cls != "ok":
+                    key = hashlib.sha1(("%s %s" % (cls, sig)).encode()).hexdigest()[:10]
+                    folder = os.path.join(a.out, cls + "es" if cls == "crash" else cls + "s", key)
+                    first = sig not in signatures
+                    signatures.setdefault(sig, 0)
+                    signatures[sig] += 1
+                    if first or cls == "crash":
+                        save_case(os.path.join(folder, "seed-%d" % seed), case,
+                                  {"generator": gen, "seed": seed, "class": cls, "signature": sig, "stderr": err})
+                    if first:
+                        print("%s %s (%s, seed %d)" % (cls, sig, gen, seed), flush=True)
+                        if cls == "crash" and not a.no_shrink:
+                            small = shrink(a.engine, tpl, case, sig, a.timeout)
+                            save_case(os.path.join(folder, "shrunk"), small,
+                                      {"generator": gen, "seed": seed, "signature": sig})
+                if done % 1000 == 0:
+                    print("%d runs, %.0f/s" % (done, done / (time.time() - start)), flush=True)
+        except KeyboardInterrupt:
+            pool.terminate()
+    shutil.rmtree(tpl, ignore_errors=True)
+    print(json.dumps({"runs": done, "seconds": round(time.time() - start, 1), "per_generator": counts,
+                      "signatures": signatures}, indent=1))
+    return 1 if any(c["crash"] for c in counts.values()) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
