@@ -1,0 +1,92 @@
+// Documents that build pages: the page trace of a run whose stop command
+// forces the last page out, the page quantities before and after material
+// reaches the page, the last glue and kern moved there, the page totals
+// shown by the list display, and an output routine that never ships out
+// and puts material back until the dead cycles run out.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "docrunner.h"
+
+using namespace vokdoc;
+
+namespace {
+
+// Every part occurs in the text, in this order.
+void Expectinorder(const std::string& text, std::initializer_list<std::string> parts) {
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    const size_t found = text.find(part, at);
+    ASSERT_NE(found, std::string::npos) << "missing \"" << part << "\" in\n" << text;
+    at = found + part.size();
+  }
+}
+
+// The stop command appends an empty box, fill glue and the penalty
+// -2^30, so the page fires at that penalty. With \vsize 100pt:
+//   at the \vskip: 60pt short, no stretch yet: b=10000, c=100000;
+//   at the fill glue: 20pt short with 20pt of stretch: b=100, c=100;
+//   at the penalty: the fill stretch makes b=0, and c is the penalty.
+TEST(Pages, TheStopCommandForcesTheLastPageOut) {
+  Docresult r = Rundoc(Codes + "\\tracingpages=1 \\vsize=100pt "
+                       "\\hrule height 40pt \\vskip 0pt plus 20pt \\hrule height 40pt \\end\n");
+  EXPECT_EQ(r.status, 1) << r.log;  // the trace went to the log only
+  EXPECT_FALSE(Has(r.log, "! ")) << r.log;
+  Expectinorder(r.log, {
+                           "\n%% goal height=100.0, max depth=0.0\n",
+                           "% t=40.0 g=100.0 b=10000 p=0 c=100000#\n",
+                           "% t=80.0 plus 20.0 g=100.0 b=100 p=0 c=100#\n",
+                           "% t=80.0 plus 20.0 plus 1.0fill g=100.0 b=0 p=-1073741824 c=-1073741824#\n",
+                       });
+  EXPECT_EQ(Count(r.log, "% t="), 3u);  // nothing was left for a second page
+  EXPECT_FALSE(Has(r.terminal, "% t=")) << r.terminal;
+}
+
+TEST(Pages, PageQuantitiesAndTheLastItemsMovedToThePage) {
+  Docresult r = Rundoc(Codes +
+                       "\\message{[\\the\\pagegoal][\\the\\pagetotal][\\the\\pagedepth]}"
+                       "\\vsize=50pt \\maxdepth=2pt \\hrule height 10pt depth 3pt\\par"
+                       "\\message{[\\the\\pagegoal][\\the\\pagetotal][\\the\\pagedepth]}"
+                       "\\vskip 3pt plus 1pt\\par\\message{[\\the\\lastskip][\\the\\pagestretch]}"
+                       "\\kern 2pt\\par\\message{[\\the\\lastkern][\\the\\pagetotal]}"
+                       "\\pagegoal=30pt \\pagetotal=7pt \\message{[\\the\\pagegoal][\\the\\pagetotal]}"
+                       "\\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  Expectinorder(r.log, {
+                           "[16383.99998pt][0.0pt][0.0pt]",
+                           // the 3pt depth counts 2pt; 1pt goes to the height
+                           "[50.0pt][11.0pt][2.0pt]",
+                           "[3.0pt plus 1.0pt][1.0pt]",
+                           // the kern waits on the contributions for what follows
+                           "[2.0pt][16.0pt]",
+                           "[30.0pt][7.0pt]",
+                       });
+}
+
+TEST(Pages, TheListDisplayShowsThePageTotals) {
+  Docresult r = Rundoc(Codes + "\\vsize=100pt \\hrule height 10pt\\vskip 0pt plus 5pt minus 2pt"
+                       "\\hrule\\par\\showlists\\end\n");
+  const std::string totals = Poolstring(979) + "10.4 plus 5.0 minus 2.0\n";
+  Expectinorder(r.log, {Poolstring(977), totals, Poolstring(980) + "100.0\n"});
+  EXPECT_TRUE(Has(r.log, "\n" + totals)) << r.log;
+}
+
+// The output routine reports the break's penalty, leaves box 255 full and
+// puts a rule back; every stop command fires another page, until the
+// third dead cycle ships the page out without the routine.
+TEST(Pages, AnOutputRoutineThatNeverShipsOut) {
+  Docresult r = Rundoc(Codes + "\\scrollmode\\maxdeadcycles=3 \\vsize=100pt "
+                       "\\output={\\message{[\\the\\outputpenalty]}\\hrule}\\hrule\\end\n");
+  EXPECT_EQ(r.status, 2) << r.log;
+  EXPECT_EQ(Count(r.log, "[-1073741824]"), 3u) << r.log;
+  EXPECT_EQ(Count(r.log, "! " + Poolstring(1010) + "\\box255."), 3u) << r.log;
+  EXPECT_EQ(Count(r.log, "! The output routine ran 3 times in a row without shipping out a page."), 1u)
+      << r.log;
+  Expectinorder(r.log, {"! " + Poolstring(1010), Poolstring(1011), Poolstring(1012), Poolstring(1013),
+                        Poolstring(833), "! " + Poolstring(1002), Poolstring(1004), Poolstring(1005),
+                        Poolstring(1006)});
+}
+
+}  // namespace
