@@ -10,14 +10,11 @@
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
 #include "executive/debugging.h"
-#include "foundation/showbox.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
-#include "output/dvi.h"
 #include "output/packaging.h"
-#include "output/shipout.h"
 #include "output/specials.h"
 
 #include "executive/handlers.h"
@@ -169,14 +166,6 @@ VOK_WEAK void Appendtovlis(int32_t b) {
   Tail() = b;
 }
 
-// Ship-out: no page output file is written yet; the box is freed, and
-// like a real ship-out it ends the run of dead cycles.
-VOK_WEAK void Shipout(int32_t p) {
-  Deadcycles = 0;
-  Flushnodelis(p);
-}
-VOK_WEAK void Hlistout() {}
-VOK_WEAK void Vlistout() {}
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -219,13 +208,6 @@ VOK_WEAK void Newhyphexcep() {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// The page output file: no page is ever shipped yet, so none is written.
-VOK_WEAK void Finishdvifile() { Printnl(834); }  // "No pages were written."
-
-// Displays of whole lists: nothing is shown yet.
-VOK_WEAK void Shownodelist(int32_t) {}
-VOK_WEAK void Showbox(int32_t) {}
 
 // The debugging dialogue: the D answer of the error dialogue does nothing.
 VOK_WEAK void Debughelp() {}
