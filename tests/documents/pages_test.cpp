@@ -42,6 +42,28 @@ TEST(Pages, TheStopCommandForcesTheLastPageOut) {
                        });
   EXPECT_EQ(Count(r.log, "% t="), 3u);  // nothing was left for a second page
   EXPECT_FALSE(Has(r.terminal, "% t=")) << r.terminal;
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
+}
+
+// Four 40pt rules with 10pt of stretch between them. At the second glue
+// the page is 20pt short with 10pt of stretch: badness 800; at the third
+// it is overfull, so the first page ends at the second glue, which is
+// then discarded at the top of the next page.
+TEST(Pages, PagesBreakAtTheCheapestBreak) {
+  Docresult r = Rundoc(Codes + "\\tracingpages=1 \\vsize=100pt \\def\\r{\\hrule height 40pt}"
+                       "\\def\\g{\\vskip 0pt plus 10pt}\\r\\g\\r\\g\\r\\g\\r\\end\n");
+  EXPECT_EQ(r.status, 1) << r.log;
+  Expectinorder(r.log, {
+                           "\n%% goal height=100.0, max depth=0.0\n",
+                           "% t=40.0 g=100.0 b=10000 p=0 c=100000#\n",
+                           "% t=80.0 plus 10.0 g=100.0 b=800 p=0 c=800#\n",
+                           "% t=120.0 plus 20.0 g=100.0 b=* p=0 c=*\n",
+                           "%% goal height=100.0, max depth=0.0\n",
+                           "% t=40.0 g=100.0 b=10000 p=0 c=100000#\n",
+                           "% t=80.0 plus 10.0 g=100.0 b=800 p=0 c=800#\n",
+                           "% t=80.0 plus 10.0 plus 1.0fill g=100.0 b=0 p=-1073741824 c=-1073741824#\n",
+                       });
+  EXPECT_TRUE(Has(r.log, "(2 pages,")) << r.log;
 }
 
 TEST(Pages, PageQuantitiesAndTheLastItemsMovedToThePage) {
@@ -63,6 +85,7 @@ TEST(Pages, PageQuantitiesAndTheLastItemsMovedToThePage) {
                            "[2.0pt][16.0pt]",
                            "[30.0pt][7.0pt]",
                        });
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 
 TEST(Pages, TheListDisplayShowsThePageTotals) {
@@ -80,6 +103,7 @@ TEST(Pages, AnOutputRoutineThatNeverShipsOut) {
   Docresult r = Rundoc(Codes + "\\scrollmode\\maxdeadcycles=3 \\vsize=100pt "
                        "\\output={\\message{[\\the\\outputpenalty]}\\hrule}\\hrule\\end\n");
   EXPECT_EQ(r.status, 2) << r.log;
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
   EXPECT_EQ(Count(r.log, "[-1073741824]"), 3u) << r.log;
   EXPECT_EQ(Count(r.log, "! " + Poolstring(1010) + "\\box255."), 3u) << r.log;
   EXPECT_EQ(Count(r.log, "! The output routine ran 3 times in a row without shipping out a page."), 1u)

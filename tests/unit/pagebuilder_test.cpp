@@ -607,7 +607,7 @@ TEST_F(Pagebuilder, BoxTwoFiftyFiveMustBeVoidWhenThePageFires) {
   ASSERT_TRUE(Outputactive);
   EXPECT_TRUE(Logged("! \\box255 is not empty.")) << Logtext();
   EXPECT_TRUE(Logged(Pooltext(1001))) << Logtext();
-  EXPECT_TRUE(Logged(Pooltext(833))) << Logtext();
+  EXPECT_TRUE(Logged(Pooltext(833) + "\n\\vbox(1.0+0.0)x0.0\n")) << Logtext();
   const std::vector<int32_t> page = Nodes(Listptr(Equiv(Boxregbase + 255)));
   EXPECT_EQ(page.back(), a);  // the new page box
 }
