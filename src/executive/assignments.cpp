@@ -12,6 +12,7 @@
 // are changed outright and never restored.
 #include "executive/assignments.h"
 
+#include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
 #include "foundation/arith.h"

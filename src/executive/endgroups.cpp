@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
 #include "foundation/arith.h"

@@ -22,6 +22,7 @@
 
 #include "builders/pagebuilder.h"
 #include "executive/assignments.h"
+#include "executive/boxes.h"
 #include "executive/endgroups.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"

@@ -42,26 +42,6 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Boxes. The box-making command that follows (or, for leaders, the rule
-// with its dimensions) is reported and dropped; anything else is the
-// missing-box error of the real routine, and is read again.
-VOK_WEAK void Scanbox(int32_t c) {
-  do Getxtoken();
-  while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
-  if (Curcmd == Cmdmakebox) {
-    Beginbox(c);
-  } else if (c >= Leaderflag && (Curcmd == Cmdhlistrule || Curcmd == Cmdvlistrule)) {
-    Unbuiltcommand();
-    Freenode(Scanrulespec(), Rulenodesize);
-  } else {
-    Printnl(262);
-    Print(1073);  // A box was expected here
-    Help(1074, 1075, 1076);
-    Backerror();
-  }
-}
-VOK_WEAK void Beginbox(int32_t) { Unbuiltcommand(); }
-
 // Paragraphs and list items. A character (or another command that starts a
 // paragraph) was put back to be read again in the paragraph; since none
 // can start, it is taken back first so that it is dropped as well.
@@ -133,37 +113,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   Width(p) = 0;
   Depth(p) = 0;
   return p;
-}
-
-// Packaging: reached only from math mode, which nothing enters yet.
-VOK_WEAK void Scanspec(int32_t, bool) { Unbuiltcommand(); }
-
-// A box group ends: the box is discarded, since nothing packs it yet; the
-// group, its three saved words and the nest level are given back.
-VOK_WEAK void Package(int32_t) {
-  Unsave();
-  Saveptr -= 3;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Adjusttail = Nullpointer;
-}
-// A vertical box around the list, without measuring it.
-VOK_WEAK int32_t Vpackage(int32_t p, int32_t, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Nodetype(r) = Vboxnode;
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// A horizontal box around the list, without measuring it.
-VOK_WEAK int32_t Hpack(int32_t p, int32_t, int32_t) {
-  const int32_t r = Newnullbox();
-  Listptr(r) = static_cast<Halfword>(p);
-  return r;
-}
-// The box is appended without interline glue.
-VOK_WEAK void Appendtovlis(int32_t b) {
-  Link(Tail()) = static_cast<Halfword>(b);
-  Tail() = b;
 }
 
 // Whatsits do nothing at ship-out yet.

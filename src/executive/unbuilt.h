@@ -12,17 +12,6 @@ namespace vok {
 // help line, for the command in Curcmd/Curchr; the command is dropped.
 void Unbuiltcommand();
 
-// ---- boxes ----------------------------------------------------------------
-// Box contexts: below Boxflag a shift for appending to the current list,
-// Boxflag + n and Globalboxflag + n a box register, Shipoutflag the
-// ship-out, Leaderflag + 0..2 the leader of the next glue.
-constexpr int32_t Boxflag = 1073741824;
-constexpr int32_t Globalboxflag = Boxflag + 256;
-constexpr int32_t Shipoutflag = Boxflag + 512;
-constexpr int32_t Leaderflag = Boxflag + 513;
-void Scanbox(int32_t c);   // read a box (or, for leaders, a rule) for context c
-void Beginbox(int32_t c);  // perform a box-making command for context c
-
 // ---- paragraphs and list items --------------------------------------------
 void Newgraf(bool indented);
 void Indentinhmod();
@@ -80,8 +69,5 @@ void Newhyphexcep();         // \hyphenation: enter exception words
 // ---- math nodes ---------------------------------------------------------------
 int32_t Newnoad();           // an ordinary noad with empty fields
 int32_t Newstyle(int32_t s); // a style node of style s
-
-// ---- packaging ----------------------------------------------------------------
-void Package(int32_t c);     // finish the box of the group that ends, for context c
 
 }  // namespace vok

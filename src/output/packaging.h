@@ -1,6 +1,7 @@
-// Box packaging's results: where material moved out of a box goes, the
-// badness of the box packed last and the line where its paragraph began.
-// The packaging routines join this file when they are built.
+// Box packaging: the packers of horizontal and vertical lists, the box size
+// specification, the appending of a box to a vertical list, and the
+// packers' results: where material moved out of a box goes, the glue totals
+// and badness of the box packed last and the line where its paragraph began.
 #pragma once
 #include <cstdint>
 

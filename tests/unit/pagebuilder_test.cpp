@@ -244,6 +244,9 @@ TEST_F(Pagebuilder, CostsOfTheBreaksAndThePageTrace) {
   const std::vector<int32_t> page = Nodes(Listptr(Equiv(Boxregbase + 255)));
   ASSERT_EQ(page.size(), 4u);
   EXPECT_EQ(std::vector<int32_t>(page.begin() + 1, page.end()), (std::vector<int32_t>{a, g, b}));
+  EXPECT_EQ(Height(Equiv(Boxregbase + 255)), 100 * Pt);  // the goal at the best break
+  EXPECT_EQ(Glueset(Equiv(Boxregbase + 255)), 1.0f);     // 20pt of stretch for 20pt
+  EXPECT_FALSE(Logged("Underfull")) << Logtext();       // badness 100, never reported
   EXPECT_EQ(Contributions(), (std::vector<int32_t>{p50, c, eject}));
   EXPECT_TRUE(Page().empty());
   EXPECT_EQ(Pagecontents, Pageempty);
@@ -403,6 +406,9 @@ TEST_F(Pagebuilder, InsertionsCountTheirClassAndSplit) {
   EXPECT_EQ(Link(Pageinserthead), Pageinserthead);
   const std::vector<int32_t> page = Nodes(Listptr(Equiv(Boxregbase + 255)));
   EXPECT_EQ(std::vector<int32_t>(page.begin() + 1, page.end()), (std::vector<int32_t>{a, b}));
+  EXPECT_EQ(Height(Equiv(Boxregbase + 255)), 190 * Pt - 1966 * 500 - 1310 * 500);
+  EXPECT_EQ(Height(Equiv(Boxregbase + 100)), 50 * Pt);  // 30pt, 10pt, 0pt glue, 10pt
+  EXPECT_EQ(Height(i2), 10 * Pt);  // the rest: top glue of 0pt and b3
 
   // The end of the routine puts the held insertions back in front.
   Flushnodelis(Equiv(Boxregbase + 255));
@@ -554,6 +560,8 @@ TEST_F(Pagebuilder, WithoutAnOutputRoutineThePageIsShippedAndHeldInsertsComeBack
   ASSERT_NE(Equiv(Boxregbase + 1), Nullpointer);
   ASSERT_NE(Equiv(Boxregbase + 2), Nullpointer);
   EXPECT_EQ(Nodetype(Equiv(Boxregbase + 2)), Vboxnode);
+  EXPECT_EQ(Height(Equiv(Boxregbase + 1)), 10 * Pt);
+  EXPECT_EQ(Height(Equiv(Boxregbase + 2)), Pt);
 }
 
 TEST_F(Pagebuilder, TheOutputRoutineStartsInItsGroup) {

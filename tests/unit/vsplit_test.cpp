@@ -190,6 +190,7 @@ TEST_F(Vsplittest, SplittingABoxRegisterWithMarks) {
   const int32_t r = Vsplit(5, 20 * Pt);
   ASSERT_NE(r, Nullpointer);
   EXPECT_EQ(Nodetype(r), Vboxnode);
+  EXPECT_EQ(Height(r), 20 * Pt);  // packed to the height asked for
   EXPECT_EQ(Nodes(Listptr(r)), (std::vector<int32_t>{ma, b1, g1, mb, b2}));
   EXPECT_EQ(Marktext(Curmark[3]), "a");
   EXPECT_EQ(Marktext(Curmark[4]), "b");
@@ -200,6 +201,7 @@ TEST_F(Vsplittest, SplittingABoxRegisterWithMarks) {
   const int32_t rest = Equiv(Boxregbase + 5);
   ASSERT_NE(rest, Nullpointer);
   EXPECT_EQ(Nodetype(rest), Vboxnode);
+  EXPECT_EQ(Height(rest), 10 * Pt);  // packed to its natural height
   const std::vector<int32_t> after = Nodes(Listptr(rest));
   ASSERT_EQ(after.size(), 3u);
   EXPECT_EQ(after[0], mc);
@@ -219,7 +221,6 @@ TEST_F(Vsplittest, SplittingABoxRegisterWithMarks) {
   EXPECT_EQ(Curmark[3], Nullpointer);
   EXPECT_EQ(Curmark[4], Nullpointer);
   EXPECT_EQ(Tokenrefcount(Marklist(mc)), 0);
-  EXPECT_EQ(History, Historyspotless);
 }
 
 TEST_F(Vsplittest, ABreakAtTheFirstNodeSplitsOffNothing) {
