@@ -113,4 +113,30 @@ TEST(Pages, AnOutputRoutineThatNeverShipsOut) {
                         Poolstring(1006)});
 }
 
+// An output routine that ships each page out: the dead cycles start anew
+// with every page, and the page box has the page goal as its height.
+TEST(Pages, AnOutputRoutineShipsThePages) {
+  Docresult r = Rundoc(Codes + "\\vsize=100pt \\def\\r{\\hrule height 40pt}\\def\\g{\\vskip 0pt plus 10pt}"
+                       "\\output={\\message{[\\the\\outputpenalty:\\the\\deadcycles:\\the\\ht255]}"
+                       "\\shipout\\box255}\\r\\g\\r\\g\\r\\g\\r\\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  // The first page ends at glue, the second at the stop command's penalty.
+  Expectinorder(r.log, {"[10000:1:100.0pt]", "[-1073741824:1:100.0pt]"});
+  EXPECT_TRUE(Has(r.log, "(2 pages,")) << r.log;
+}
+
+// A split at 15pt: at the first glue 5pt short (cost 100000), at the
+// second 5pt over (overfull), so one rule is split off. The rest gets the
+// split-top glue 14pt less the next rule's 10pt.
+TEST(Pages, SplittingABoxWithTheSplitTopGlue) {
+  Docresult r = Rundoc(Codes + "\\vbadness=10000 \\splittopskip=14pt "
+                       "\\setbox1=\\vbox{\\hrule height 10pt\\vskip 0pt\\hrule height 10pt\\vskip 0pt"
+                       "\\hrule height 10pt}\\setbox2=\\vsplit1 to 15pt "
+                       "\\message{[\\the\\ht1][\\the\\ht2]}\\setbox3=\\vsplit1 to 100pt "
+                       "\\message{[\\the\\ht3][\\ifvoid1 void\\fi]}\\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  // What is left fits whole into 100pt, and the register becomes void.
+  Expectinorder(r.log, {"[24.0pt][15.0pt]", "[100.0pt][void]"});
+}
+
 }  // namespace
