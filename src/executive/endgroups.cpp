@@ -8,6 +8,7 @@
 
 #include "executive/boxes.h"
 #include "executive/handlers.h"
+#include "executive/paragraphs.h"
 #include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"

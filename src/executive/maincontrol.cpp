@@ -26,6 +26,7 @@
 #include "executive/endgroups.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
+#include "executive/paragraphs.h"
 #include "executive/unbuilt.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"

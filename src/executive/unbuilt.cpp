@@ -42,31 +42,6 @@ void Unbuiltcommand() {
   Error();
 }
 
-// Paragraphs and list items. A character (or another command that starts a
-// paragraph) was put back to be read again in the paragraph; since none
-// can start, it is taken back first so that it is dropped as well.
-VOK_WEAK void Newgraf(bool) {
-  if (Curcmd != Cmdstartpar) Gettoken();
-  Unbuiltcommand();
-}
-VOK_WEAK void Indentinhmod() { Unbuiltcommand(); }
-VOK_WEAK void Headforvmode() { Unbuiltcommand(); }
-// No lines can be broken yet: a paragraph's material is discarded.
-VOK_WEAK void Endgraf() {
-  if (Mode() != Modehorizontal) return;
-  Flushnodelis(Link(Head()));
-  Popnest();
-  Normalparagr();
-  Errorcount = 0;
-}
-VOK_WEAK void Begininserto() { Unbuiltcommand(); }
-VOK_WEAK void Makemark() { Unbuiltcommand(); }
-VOK_WEAK void Appendpenalt() { Unbuiltcommand(); }
-VOK_WEAK void Deletelast() { Unbuiltcommand(); }
-VOK_WEAK void Unpackage() { Unbuiltcommand(); }
-VOK_WEAK void Appenditalic() { Unbuiltcommand(); }
-VOK_WEAK void Appenddiscre() { Unbuiltcommand(); }
-VOK_WEAK void Makeaccent() { Unbuiltcommand(); }
 
 // Alignment commands out of place, end of a template.
 VOK_WEAK void Alignerror() { Unbuiltcommand(); }
@@ -90,6 +65,8 @@ VOK_WEAK void Appendchoice() { Unbuiltcommand(); }
 VOK_WEAK void Initmath() { Unbuiltcommand(); }
 VOK_WEAK void Starteqno() { Unbuiltcommand(); }
 VOK_WEAK void Aftermath() { Unbuiltcommand(); }
+// Nothing starts a display yet.
+VOK_WEAK void Resumeafterd() {}
 
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }
@@ -131,7 +108,6 @@ VOK_WEAK void Hyphenate() {}
 VOK_WEAK void Inittrie() {}
 
 VOK_WEAK void Alignpeek() {}
-VOK_WEAK void Builddiscret() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
 VOK_WEAK int32_t Finmlist(int32_t) {

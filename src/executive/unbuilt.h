@@ -12,19 +12,6 @@ namespace vok {
 // help line, for the command in Curcmd/Curchr; the command is dropped.
 void Unbuiltcommand();
 
-// ---- paragraphs and list items --------------------------------------------
-void Newgraf(bool indented);
-void Indentinhmod();
-void Headforvmode();
-void Endgraf();
-void Begininserto();
-void Makemark();
-void Appendpenalt();
-void Deletelast();
-void Unpackage();
-void Appenditalic();
-void Appenddiscre();
-void Makeaccent();
 
 // ---- alignment commands out of place, end of a template ---------------------
 void Alignerror();
@@ -48,6 +35,7 @@ void Appendchoice();
 void Initmath();
 void Starteqno();
 void Aftermath();
+void Resumeafterd();         // back to the paragraph after a display
 
 // ---- extensions ---------------------------------------------------------------
 void Doextension();
@@ -57,8 +45,7 @@ void Fixlanguage();          // record a change of the language in a paragraph
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
 
-// ---- discretionaries and math choices -----------------------------------------
-void Builddiscret();
+// ---- math choices and lists -----------------------------------------------------
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 

@@ -61,8 +61,6 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
     const char* named;
   } cases[] = {
       {"\\endcsname", "\\endcsname"},
-      {"A", "the letter A"},  // a paragraph cannot start yet: the letter is dropped
-      {"\\indent", "\\indent"},
   };
   for (const auto& c : cases) {
     Docresult r = Runline(std::string(c.command) + "\\end");
