@@ -139,4 +139,64 @@ TEST(Pages, SplittingABoxWithTheSplitTopGlue) {
   Expectinorder(r.log, {"[24.0pt][15.0pt]", "[100.0pt][void]"});
 }
 
+// The marks of each page as its output routine sees them: the top mark is
+// the last page's bottom mark, and a page without marks has the top mark
+// as its first and bottom marks too.
+TEST(Pages, MarksAcrossPages) {
+  Docresult r = Rundoc(Codes + "\\vsize=100pt \\output={\\message{[\\topmark|\\firstmark|\\botmark]}"
+                       "\\shipout\\box255}\\hrule\\mark{a}\\mark{b}\\penalty-10000 "
+                       "\\hrule\\penalty-10000 \\hrule\\mark{c}\\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  Expectinorder(r.log, {"[|a|b]", "[b|b|b]", "[b|c|c]"});
+  EXPECT_TRUE(Has(r.log, "(3 pages,")) << r.log;
+}
+
+// The split marks are the first and last marks above the break; the
+// next split sets them anew.
+TEST(Pages, SplitMarks) {
+  Docresult r = Rundoc(Codes + "\\vbadness=10000 \\setbox1=\\vbox{\\mark{x}\\hrule height 10pt\\mark{y}"
+                       "\\vskip 0pt\\hrule height 10pt\\mark{z}}"
+                       "\\setbox2=\\vsplit1 to 10pt \\message{[\\splitfirstmark|\\splitbotmark]}"
+                       "\\setbox2=\\vsplit1 to 100pt \\message{[\\splitfirstmark|\\splitbotmark]}"
+                       "\\setbox2=\\vsplit1 to 100pt \\message{[\\splitfirstmark|\\splitbotmark]}\\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  // At the glue after mark y the split is exact (cost 0); the end is
+  // overfull. A void register clears the split marks.
+  Expectinorder(r.log, {"[x|y]", "[z|z]", "[|]"});
+}
+
+// Class 100 (count 1000, dimen 50pt, skip 10pt). The first insertion
+// (20pt) fits; the second (20pt, penalty, 20pt) would take the class to
+// 60pt, so it is split where 30pt are left: at the penalty, after 20pt.
+// Its rest waits for the next page, which the output routine sees.
+TEST(Pages, InsertionsSplitAndHeldOver) {
+  Docresult r = Rundoc(Codes + "\\tracingpages=1 \\vsize=100pt \\count100=1000 \\dimen100=50pt "
+                       "\\skip100=10pt \\output={\\message{[\\the\\ht100:\\the\\insertpenalties:"
+                       "\\the\\outputpenalty]}\\shipout\\box255 \\setbox0=\\box100}"
+                       "\\insert100{\\hrule height 20pt}\\hrule height 30pt"
+                       "\\insert100{\\hrule height 20pt\\penalty0\\hrule height 20pt}\\end\n");
+  EXPECT_EQ(r.status, 1) << r.log;
+  Expectinorder(r.log, {
+                           "\n%% goal height=100.0, max depth=0.0\n",
+                           "% t=0.0 g=70.0 b=10000 p=0 c=100000#\n",
+                           "% split class 100 to 30.0,20.0 p=0\n",
+                           "% t=30.0 g=50.0 b=10000 p=0 c=100000#\n",
+                           "% t=30.0 plus 1.0fill g=50.0 b=0 p=-1073741824 c=-1073741824#\n",
+                           "[40.0pt:1:-1073741824]",
+                           // the rest (20pt) fits on the next page
+                           "%% goal height=100.0, max depth=0.0\n",
+                           "[20.0pt:0:-1073741824]",
+                       });
+  EXPECT_TRUE(Has(r.log, "(2 pages,")) << r.log;
+}
+
+TEST(Pages, HeldInsertionsStayInThePageBox) {
+  Docresult r = Rundoc(Codes + "\\scrollmode\\holdinginserts=1 \\vsize=100pt \\showboxdepth=1 \\showboxbreadth=10 "
+                       "\\count100=1000 \\dimen100=50pt "
+                       "\\output={\\showbox255 \\message{[\\the\\ht100]}\\shipout\\box255}"
+                       "\\insert100{\\hrule height 20pt}\\hrule height 30pt\\end\n");
+  Expectinorder(r.log, {"\\insert100", "[0.0pt]"});
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
+}
+
 }  // namespace
