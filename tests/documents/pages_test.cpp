@@ -199,4 +199,13 @@ TEST(Pages, HeldInsertionsStayInThePageBox) {
   EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 
+// Page totals beyond the largest dimension wrap round instead of
+// overflowing: the run goes on and ships its page.
+TEST(Pages, HugePageTotalsWrapRound) {
+  Docresult r = Rundoc(Codes + "\\def\\r{\\hrule height 16000pt}\\r\\r\\r\\r\\insertpenalties=2147483647 "
+                       "\\penalty0 \\end\n");
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
+}
+
 }  // namespace
