@@ -199,12 +199,14 @@ TEST(Pages, HeldInsertionsStayInThePageBox) {
   EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 
-// Page totals beyond the largest dimension wrap round instead of
-// overflowing: the run goes on and ships its page.
-TEST(Pages, HugePageTotalsWrapRound) {
-  Docresult r = Rundoc(Codes + "\\def\\r{\\hrule height 16000pt}\\r\\r\\r\\r\\insertpenalties=2147483647 "
-                       "\\penalty0 \\end\n");
-  EXPECT_EQ(r.status, 0) << r.log;
+// Insert penalties near the largest integer do not overflow the cost of
+// a break: every break costs the most, so the page fires at once.
+TEST(Pages, HugeInsertPenalties) {
+  // At the penalty: 90pt short with 100pt of stretch, badness 73.
+  Docresult r = Rundoc(Codes + "\\tracingpages=1 \\vsize=100pt \\hrule height 10pt\\vskip 0pt plus 100pt"
+                       "\\par\\insertpenalties=2147483647 \\penalty9999 \\end\n");
+  EXPECT_EQ(r.status, 1) << r.log;
+  EXPECT_TRUE(Has(r.log, "\n% t=10.0 plus 100.0 g=100.0 b=73 p=9999 c=*\n")) << r.log;
   EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 

@@ -676,4 +676,11 @@ TEST_F(Pagebuilder, TheLastGlueMovedToThePageIsKept) {
   EXPECT_EQ(Lastpenalty, 5);
 }
 
+// Totals beyond 32 bits wrap round (48000pt is 3145728000sp).
+TEST_F(Pagebuilder, HugeTotalsWrapRound) {
+  Contribute({Vbox(16000 * Pt), Vbox(16000 * Pt), Vbox(16000 * Pt)});
+  Buildpage();
+  EXPECT_EQ(Pagesofar[1], static_cast<int32_t>(3145728000u));
+}
+
 }  // namespace
