@@ -16,6 +16,7 @@
 // next page.
 #include "builders/pagebuilder.h"
 
+#include "builders/linebreak.h"
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
 #include "foundation/arith.h"
@@ -52,10 +53,7 @@ int32_t Curmark[5] = {};
 
 namespace {
 
-constexpr int32_t Awfulcost = 1073741823;  // an impossible page
 constexpr int32_t Deplorable = 100000;     // a page too bad but not overfull
-constexpr int32_t Infpenalty = 10000;      // no break
-constexpr int32_t Ejectpenalty = -10000;   // a forced break
 constexpr int32_t Infbad = 10000;
 
 inline Halfword& Box(int32_t n) { return Equiv(Boxregbase + n); }
@@ -150,7 +148,7 @@ void Pageinsertion(int32_t p) {
     Printscaled(Bestheightpl);
     Print(928);    // " p="
     if (q == Nullpointer)
-      Printint(Ejectpenalty);
+      Printint(Forcebreakpenalty);
     else if (Nodetype(q) == Penaltynode)
       Printint(Penaltyvalue(q));
     else
@@ -162,12 +160,12 @@ void Pageinsertion(int32_t p) {
   Splitbreak(r) = static_cast<Halfword>(q);
   Splitinsert(r) = static_cast<Halfword>(p);
   if (q == Nullpointer)
-    Insertpenalt = Add(Insertpenalt, Ejectpenalty);
+    Insertpenalt = Add(Insertpenalt, Forcebreakpenalty);
   else if (Nodetype(q) == Penaltynode)
     Insertpenalt = Add(Insertpenalt, Penaltyvalue(q));
 }
 
-// The cost of breaking the page at p with penalty pi (< Infpenalty),
+// The cost of breaking the page at p with penalty pi (< Nobreakpenalty),
 // traced; p becomes the best break when it is at least as cheap.
 int32_t Weighbreak(int32_t p, int32_t pi) {
   int32_t b;
@@ -183,7 +181,7 @@ int32_t Weighbreak(int32_t p, int32_t pi) {
   }
   int32_t c;
   if (b < Awfulcost) {
-    if (pi <= Ejectpenalty)
+    if (pi <= Forcebreakpenalty)
       c = pi;
     else if (b < Infbad)
       c = Add(b + pi, Insertpenalt);
@@ -444,9 +442,9 @@ void Buildpage() {
       Flushnodelis(p);
       continue;
     }
-    if (candidate && pi < Infpenalty) {
+    if (candidate && pi < Nobreakpenalty) {
       const int32_t c = Weighbreak(p, pi);
-      if (c == Awfulcost || pi <= Ejectpenalty) {
+      if (c == Awfulcost || pi <= Forcebreakpenalty) {
         Fireup(p);
         if (Outputactive) return;
         continue;  // with what the fire left on the contributions
@@ -472,9 +470,9 @@ void Fireup(int32_t c) {
   // \outputpenalty: the penalty of the break, which is then no longer one.
   if (Bestpagebrea != Nullpointer && Nodetype(Bestpagebrea) == Penaltynode) {
     Geqworddefin(loc::Parpagebreakpenalty, Penaltyvalue(Bestpagebrea));
-    Penaltyvalue(Bestpagebrea) = Infpenalty;
+    Penaltyvalue(Bestpagebrea) = Nobreakpenalty;
   } else {
-    Geqworddefin(loc::Parpagebreakpenalty, Infpenalty);
+    Geqworddefin(loc::Parpagebreakpenalty, Nobreakpenalty);
   }
   if (Curmark[2] != Nullpointer) {  // the last page's bottom mark becomes the top mark
     if (Curmark[0] != Nullpointer) Deletetokenr(Curmark[0]);

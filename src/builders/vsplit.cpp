@@ -6,6 +6,7 @@
 // of a remainder and puts the split-top glue before its first box.
 #include "builders/vsplit.h"
 
+#include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
@@ -22,15 +23,8 @@ int32_t Bestheightpl = 0;
 
 namespace {
 
-constexpr int32_t Awfulcost = 1073741823;  // overfull
 constexpr int32_t Deplorable = 100000;     // too bad but not overfull
-constexpr int32_t Infpenalty = 10000;      // no break
-constexpr int32_t Ejectpenalty = -10000;   // a forced break
 constexpr int32_t Infbad = 10000;
-
-// Totals above the current node: [1] height, [2] finite stretch, [3]..[5]
-// stretch of the infinite orders, [6] shrink.
-int32_t Activewidth[7];
 
 inline Halfword& Box(int32_t n) { return Equiv(Boxregbase + n); }
 
@@ -86,6 +80,9 @@ int32_t Prunepagetop(int32_t p) {
   return Link(Templisthead);
 }
 
+// The totals above the current node live in the line breaker's
+// Activewidth, free while no paragraph is broken: [1] height, [2] finite
+// stretch, [3]..[5] stretch of the infinite orders, [6] shrink.
 int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
   int32_t prevp = p;  // so that glue at the start is no break
   int32_t leastcost = Awfulcost;
@@ -97,7 +94,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
     bool candidate = false;
     bool measure = false;
     if (p == Nullpointer) {
-      pi = Ejectpenalty;
+      pi = Forcebreakpenalty;
       candidate = true;
     } else {
       switch (Nodetype(p)) {
@@ -131,7 +128,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
           Confusion(957);  // vertical break
       }
     }
-    if (candidate && pi < Infpenalty) {
+    if (candidate && pi < Nobreakpenalty) {
       int32_t b;
       if (Activewidth[1] < h) {
         if (Activewidth[3] != 0 || Activewidth[4] != 0 || Activewidth[5] != 0)
@@ -144,7 +141,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         b = Badness(Sub(Activewidth[1], h), Activewidth[6]);
       }
       if (b < Awfulcost) {
-        if (pi <= Ejectpenalty)
+        if (pi <= Forcebreakpenalty)
           b = pi;
         else if (b < Infbad)
           b = b + pi;
@@ -156,7 +153,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         leastcost = b;
         Bestheightpl = Add(Activewidth[1], prevdp);
       }
-      if (b == Awfulcost || pi <= Ejectpenalty) return bestplace;
+      if (b == Awfulcost || pi <= Forcebreakpenalty) return bestplace;
     }
     if ((candidate || measure) && (Nodetype(p) == Gluenode || Nodetype(p) == Kernnode)) {
       int32_t w;

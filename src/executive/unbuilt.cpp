@@ -6,7 +6,6 @@
 #include "executive/unbuilt.h"
 
 #include "builders/hyphenation.h"
-#include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
 #include "executive/debugging.h"
@@ -97,16 +96,6 @@ VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
 VOK_WEAK void Specialout(int32_t) {}
 
-// Line breaking: the paragraph's material is discarded.
-VOK_WEAK void Linebreak(int32_t) {
-  Flushnodelis(Link(Head()));
-  Popnest();
-}
-
-// Hyphenation: no word is hyphenated and the trie stays unpacked.
-VOK_WEAK void Hyphenate() {}
-VOK_WEAK void Inittrie() {}
-
 VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
@@ -114,19 +103,6 @@ VOK_WEAK int32_t Finmlist(int32_t) {
   const int32_t q = Link(Head());
   Popnest();
   return q;
-}
-
-// Hyphenation patterns and exceptions: reported, and their braced text is
-// read and dropped so that it does not become document text.
-VOK_WEAK void Newpatterns() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
-}
-VOK_WEAK void Newhyphexcep() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
 }
 
 // Format files: none can be loaded or dumped yet.
