@@ -112,9 +112,8 @@ VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
 VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
 VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
 
-// Hyphenation: no word is hyphenated and the trie stays unpacked.
-VOK_WEAK void Hyphenate() {}
-VOK_WEAK void Inittrie() {}
+// The line breaker's scan position, which Hyphenate reads.
+VOK_WEAK int32_t Curp = 0;
 
 // The register's box cannot be shown yet, but it is flushed and emptied.
 VOK_WEAK void Boxerror(int32_t n) {
@@ -130,19 +129,6 @@ VOK_WEAK int32_t Finmlist(int32_t) {
   const int32_t q = Link(Head());
   Popnest();
   return q;
-}
-
-// Hyphenation patterns and exceptions: reported, and their braced text is
-// read and dropped so that it does not become document text.
-VOK_WEAK void Newpatterns() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
-}
-VOK_WEAK void Newhyphexcep() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
 }
 
 // Format files: none can be loaded or dumped yet.

@@ -45,9 +45,8 @@ void Alignpeek();            // what follows a row: another row, \noalign or the
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
-// ---- hyphenation ----------------------------------------------------------------
-void Newpatterns();          // \patterns: enter a list of patterns
-void Newhyphexcep();         // \hyphenation: enter exception words
+// ---- line breaking ---------------------------------------------------------------
+extern int32_t Curp;         // the node the line breaker is scanning
 
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
