@@ -360,12 +360,13 @@ TEST_F(Extensions, AWriteTextWithTooManyRightBraces) {
 }
 
 // One with more left braces runs into the write's end marker, which is a
-// runaway; a right brace is inserted and the text is written.
+// runaway: the marker is seen as a space and put back, a right brace is
+// inserted, and the text is written.
 TEST_F(Extensions, AWriteTextWithTooManyLeftBraces) {
   Run("\\def\\l{\\iftrue{\\else}\\fi}\\immediate\\write16{ab\\l cd}\\immediate\\write16{next}");
   EXPECT_TRUE(Logline("Runaway text?\nab{cd}")) << Logtext();
   EXPECT_TRUE(Logline("! A forbidden control sequence was met while scanning text of \\write."));
-  EXPECT_TRUE(Logline("ab{cd}"));
+  EXPECT_TRUE(Logline("ab{cd} "));  // the end marker was read as a space
   EXPECT_FALSE(Logged(Pooltext(1294)));
   EXPECT_TRUE(Logline("next"));
 }
