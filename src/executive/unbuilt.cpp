@@ -15,7 +15,6 @@
 #include "input/savestack.h"
 #include "input/toklists.h"
 #include "output/packaging.h"
-#include "output/specials.h"
 
 #include "executive/handlers.h"
 #include "foundation/errors.h"
@@ -68,10 +67,6 @@ VOK_WEAK void Aftermath() { Unbuiltcommand(); }
 // Nothing starts a display yet.
 VOK_WEAK void Resumeafterd() {}
 
-// Extensions. Language changes are not recorded yet.
-VOK_WEAK void Doextension() { Unbuiltcommand(); }
-VOK_WEAK void Fixlanguage() {}
-
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
@@ -105,10 +100,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
-// Whatsits do nothing at ship-out yet.
-VOK_WEAK void Outwhat(int32_t) {}
-VOK_WEAK void Writeout(int32_t) {}
-VOK_WEAK void Specialout(int32_t) {}
 
 // Vertical splits: nothing is split off and nothing is pruned.
 VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
