@@ -14,7 +14,6 @@
 #include "input/savestack.h"
 #include "input/toklists.h"
 #include "output/packaging.h"
-#include "output/specials.h"
 
 #include "executive/handlers.h"
 #include "foundation/errors.h"
@@ -67,10 +66,6 @@ VOK_WEAK void Aftermath() { Unbuiltcommand(); }
 // Nothing starts a display yet.
 VOK_WEAK void Resumeafterd() {}
 
-// Extensions. Language changes are not recorded yet.
-VOK_WEAK void Doextension() { Unbuiltcommand(); }
-VOK_WEAK void Fixlanguage() {}
-
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
@@ -91,10 +86,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
-// Whatsits do nothing at ship-out yet.
-VOK_WEAK void Outwhat(int32_t) {}
-VOK_WEAK void Writeout(int32_t) {}
-VOK_WEAK void Specialout(int32_t) {}
 
 VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Buildchoices() {}

@@ -37,10 +37,6 @@ void Starteqno();
 void Aftermath();
 void Resumeafterd();         // back to the paragraph after a display
 
-// ---- extensions ---------------------------------------------------------------
-void Doextension();
-void Fixlanguage();          // record a change of the language in a paragraph
-
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
