@@ -58,15 +58,6 @@ constexpr int32_t Infbad = 10000;
 
 inline Halfword& Box(int32_t n) { return Equiv(Boxregbase + n); }
 
-// Sums and differences of dimensions and penalties wrap round in 32 bits,
-// as every register sum does, instead of overflowing: a page of huge
-// boxes or a huge \insertpenalties must not stop the run.
-inline int32_t Add(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
-}
-inline int32_t Sub(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
-}
 
 // The contribution list's tail, which is Curlist's only in the outer
 // vertical mode.
@@ -88,13 +79,13 @@ int32_t Newpageins(int32_t r, int32_t n) {
   Nodetype(q) = Pageinserting;
   Ensurevbox(n);
   const int32_t b = Box(n);
-  Height(q) = b == Nullpointer ? 0 : Add(Height(b), Depth(b));
+  Height(q) = b == Nullpointer ? 0 : Wrappingsum(Height(b), Depth(b));
   Bestinsert(q) = Nullpointer;
   const int32_t s = Equiv(Skipregbase + n);
   const int32_t h = Scaledbycount(Height(q), Intval(Eqtb[Countregbase + n]));
-  Pagesofar[0] = Sub(Pagesofar[0], Add(h, Width(s)));
-  Pagesofar[2 + Stretchorder(s)] = Add(Pagesofar[2 + Stretchorder(s)], Stretch(s));
-  Pagesofar[6] = Add(Pagesofar[6], Shrink(s));
+  Pagesofar[0] = Wrappingdiff(Pagesofar[0], Wrappingsum(h, Width(s)));
+  Pagesofar[2 + Stretchorder(s)] = Wrappingsum(Pagesofar[2 + Stretchorder(s)], Stretch(s));
+  Pagesofar[6] = Wrappingsum(Pagesofar[6], Shrink(s));
   if (Shrinkorder(s) != Orderfinite && Shrink(s) != 0) {
     Printnl(262);
     Print(995);     // Insertion glue with infinite shrink in
@@ -114,17 +105,17 @@ void Pageinsertion(int32_t p) {
   while (n >= Subtype(Link(r))) r = Link(r);
   if (Subtype(r) != n) r = Newpageins(r, n);
   if (Nodetype(r) == Pagesplitup) {
-    Insertpenalt = Add(Insertpenalt, Insertcost(p));
+    Insertpenalt = Wrappingsum(Insertpenalt, Insertcost(p));
     return;
   }
   Lastinsert(r) = static_cast<Halfword>(p);
   const int32_t count = Intval(Eqtb[Countregbase + n]);
   const int32_t dimen = Intval(Eqtb[Dimenregbase + n]);
-  const int32_t delta = Add(Sub(Sub(Pagesofar[0], Pagesofar[1]), Pagesofar[7]), Pagesofar[6]);
+  const int32_t delta = Wrappingsum(Wrappingdiff(Wrappingdiff(Pagesofar[0], Pagesofar[1]), Pagesofar[7]), Pagesofar[6]);
   const int32_t h = Scaledbycount(Height(p), count);
-  if ((h <= 0 || h <= delta) && Add(Height(p), Height(r)) <= dimen) {
-    Pagesofar[0] = Sub(Pagesofar[0], h);
-    Height(r) = Add(Height(r), Height(p));
+  if ((h <= 0 || h <= delta) && Wrappingsum(Height(p), Height(r)) <= dimen) {
+    Pagesofar[0] = Wrappingdiff(Pagesofar[0], h);
+    Height(r) = Wrappingsum(Height(r), Height(p));
     return;
   }
   // Split: as much as fits within the goal and the class's limit.
@@ -132,12 +123,12 @@ void Pageinsertion(int32_t p) {
   if (count <= 0) {
     w = Maxdimen;
   } else {
-    w = Sub(Sub(Pagesofar[0], Pagesofar[1]), Pagesofar[7]);
+    w = Wrappingdiff(Wrappingdiff(Pagesofar[0], Pagesofar[1]), Pagesofar[7]);
     if (count != 1000) w = static_cast<int32_t>(static_cast<int64_t>(Xovern(w, count)) * 1000);
   }
-  if (w > Sub(dimen, Height(r))) w = Sub(dimen, Height(r));
+  if (w > Wrappingdiff(dimen, Height(r))) w = Wrappingdiff(dimen, Height(r));
   const int32_t q = Vertbreak(Insertlist(p), w, Depth(p));
-  Height(r) = Add(Height(r), Bestheightpl);
+  Height(r) = Wrappingsum(Height(r), Bestheightpl);
   if (Partracepages() > 0) {
     Begindiagnos();
     Printnl(998);  // % split class
@@ -155,14 +146,14 @@ void Pageinsertion(int32_t p) {
       Printchar('0');
     Enddiagnosti(false);
   }
-  Pagesofar[0] = Sub(Pagesofar[0], Scaledbycount(Bestheightpl, count));
+  Pagesofar[0] = Wrappingdiff(Pagesofar[0], Scaledbycount(Bestheightpl, count));
   Nodetype(r) = Pagesplitup;
   Splitbreak(r) = static_cast<Halfword>(q);
   Splitinsert(r) = static_cast<Halfword>(p);
   if (q == Nullpointer)
-    Insertpenalt = Add(Insertpenalt, Forcebreakpenalty);
+    Insertpenalt = Wrappingsum(Insertpenalt, Forcebreakpenalty);
   else if (Nodetype(q) == Penaltynode)
-    Insertpenalt = Add(Insertpenalt, Penaltyvalue(q));
+    Insertpenalt = Wrappingsum(Insertpenalt, Penaltyvalue(q));
 }
 
 // The cost of breaking the page at p with penalty pi (< Nobreakpenalty),
@@ -173,18 +164,18 @@ int32_t Weighbreak(int32_t p, int32_t pi) {
     if (Pagesofar[3] != 0 || Pagesofar[4] != 0 || Pagesofar[5] != 0)
       b = 0;
     else
-      b = Badness(Sub(Pagesofar[0], Pagesofar[1]), Pagesofar[2]);
-  } else if (Sub(Pagesofar[1], Pagesofar[0]) > Pagesofar[6]) {
+      b = Badness(Wrappingdiff(Pagesofar[0], Pagesofar[1]), Pagesofar[2]);
+  } else if (Wrappingdiff(Pagesofar[1], Pagesofar[0]) > Pagesofar[6]) {
     b = Awfulcost;
   } else {
-    b = Badness(Sub(Pagesofar[1], Pagesofar[0]), Pagesofar[6]);
+    b = Badness(Wrappingdiff(Pagesofar[1], Pagesofar[0]), Pagesofar[6]);
   }
   int32_t c;
   if (b < Awfulcost) {
     if (pi <= Forcebreakpenalty)
       c = pi;
     else if (b < Infbad)
-      c = Add(b + pi, Insertpenalt);
+      c = Wrappingsum(b + pi, Insertpenalt);
     else
       c = Deplorable;
   } else {
@@ -225,8 +216,8 @@ void Addmeasures(int32_t p) {
     w = Width(p);
   } else {
     int32_t q = Gluespecptr(p);
-    Pagesofar[2 + Stretchorder(q)] = Add(Pagesofar[2 + Stretchorder(q)], Stretch(q));
-    Pagesofar[6] = Add(Pagesofar[6], Shrink(q));
+    Pagesofar[2 + Stretchorder(q)] = Wrappingsum(Pagesofar[2 + Stretchorder(q)], Stretch(q));
+    Pagesofar[6] = Wrappingsum(Pagesofar[6], Shrink(q));
     if (Shrinkorder(q) != Orderfinite && Shrink(q) != 0) {
       Printnl(262);
       Print(991);  // The current page has glue that can shrink without limit
@@ -240,7 +231,7 @@ void Addmeasures(int32_t p) {
     }
     w = Width(q);
   }
-  Pagesofar[1] = Add(Pagesofar[1], Add(Pagesofar[7], w));
+  Pagesofar[1] = Wrappingsum(Pagesofar[1], Wrappingsum(Pagesofar[7], w));
   Pagesofar[7] = 0;
 }
 
@@ -271,7 +262,7 @@ bool Fireinsertion(int32_t p, int32_t r) {
       Insertlist(p) = static_cast<Halfword>(Prunepagetop(Splitbreak(r)));
       if (Insertlist(p) != Nullpointer) {
         const int32_t t = Vpackage(Insertlist(p), 0, Specadditional, Maxdimen);
-        Height(p) = Add(Height(t), Depth(t));
+        Height(p) = Wrappingsum(Height(t), Depth(t));
         Freenode(t, Boxnodesize);
         wait = true;
       }
@@ -389,14 +380,14 @@ void Buildpage() {
             Pagecontents = Pageboxthere;
           const int32_t q = Newskipparam(9);  // the page-top glue
           if (Width(Tempptr) > Height(p))
-            Width(Tempptr) = Sub(Width(Tempptr), Height(p));
+            Width(Tempptr) = Wrappingdiff(Width(Tempptr), Height(p));
           else
             Width(Tempptr) = 0;
           Link(q) = static_cast<Halfword>(p);
           Link(Contributionhead) = static_cast<Halfword>(q);
           continue;  // the glue is looked at first
         }
-        Pagesofar[1] = Add(Pagesofar[1], Add(Pagesofar[7], Height(p)));
+        Pagesofar[1] = Wrappingsum(Pagesofar[1], Wrappingsum(Pagesofar[7], Height(p)));
         Pagesofar[7] = Depth(p);
         break;
       case Whatsitnode:
@@ -455,7 +446,7 @@ void Buildpage() {
     }
     // p moves to the page; the depth beyond the limit counts as height.
     if (Pagesofar[7] > Pagemaxdepth) {
-      Pagesofar[1] = Add(Pagesofar[1], Sub(Pagesofar[7], Pagemaxdepth));
+      Pagesofar[1] = Wrappingsum(Pagesofar[1], Wrappingdiff(Pagesofar[7], Pagemaxdepth));
       Pagesofar[7] = Pagemaxdepth;
     }
     Link(Pagetail) = static_cast<Halfword>(p);

@@ -28,14 +28,6 @@ constexpr int32_t Infbad = 10000;
 
 inline Halfword& Box(int32_t n) { return Equiv(Boxregbase + n); }
 
-// Sums and differences of dimensions wrap round in 32 bits instead of
-// overflowing, as in the page builder.
-inline int32_t Add(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
-}
-inline int32_t Sub(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ int32_t Prunepagetop(int32_t p) {
         Link(prevp) = static_cast<Halfword>(q);
         Link(q) = static_cast<Halfword>(p);
         if (Width(Tempptr) > Height(p))
-          Width(Tempptr) = Sub(Width(Tempptr), Height(p));
+          Width(Tempptr) = Wrappingdiff(Width(Tempptr), Height(p));
         else
           Width(Tempptr) = 0;
         p = Nullpointer;
@@ -101,7 +93,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         case Hboxnode:
         case Vboxnode:
         case Rulenode:
-          Activewidth[1] = Add(Activewidth[1], Add(prevdp, Height(p)));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Wrappingsum(prevdp, Height(p)));
           prevdp = Depth(p);
           break;
         case Whatsitnode:
@@ -134,11 +126,11 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         if (Activewidth[3] != 0 || Activewidth[4] != 0 || Activewidth[5] != 0)
           b = 0;
         else
-          b = Badness(Sub(h, Activewidth[1]), Activewidth[2]);
-      } else if (Sub(Activewidth[1], h) > Activewidth[6]) {
+          b = Badness(Wrappingdiff(h, Activewidth[1]), Activewidth[2]);
+      } else if (Wrappingdiff(Activewidth[1], h) > Activewidth[6]) {
         b = Awfulcost;
       } else {
-        b = Badness(Sub(Activewidth[1], h), Activewidth[6]);
+        b = Badness(Wrappingdiff(Activewidth[1], h), Activewidth[6]);
       }
       if (b < Awfulcost) {
         if (pi <= Forcebreakpenalty)
@@ -151,7 +143,7 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
       if (b <= leastcost) {
         bestplace = p;
         leastcost = b;
-        Bestheightpl = Add(Activewidth[1], prevdp);
+        Bestheightpl = Wrappingsum(Activewidth[1], prevdp);
       }
       if (b == Awfulcost || pi <= Forcebreakpenalty) return bestplace;
     }
@@ -161,8 +153,8 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         w = Width(p);
       } else {
         int32_t q = Gluespecptr(p);
-        Activewidth[2 + Stretchorder(q)] = Add(Activewidth[2 + Stretchorder(q)], Stretch(q));
-        Activewidth[6] = Add(Activewidth[6], Shrink(q));
+        Activewidth[2 + Stretchorder(q)] = Wrappingsum(Activewidth[2 + Stretchorder(q)], Stretch(q));
+        Activewidth[6] = Wrappingsum(Activewidth[6], Shrink(q));
         if (Shrinkorder(q) != Orderfinite && Shrink(q) != 0) {
           Printnl(262);
           Print(958);  // A list being broken or split has glue that can shrink without limit
@@ -176,11 +168,11 @@ int32_t Vertbreak(int32_t p, int32_t h, int32_t d) {
         }
         w = Width(q);
       }
-      Activewidth[1] = Add(Activewidth[1], Add(prevdp, w));
+      Activewidth[1] = Wrappingsum(Activewidth[1], Wrappingsum(prevdp, w));
       prevdp = 0;
     }
     if (prevdp > d) {
-      Activewidth[1] = Add(Activewidth[1], Sub(prevdp, d));
+      Activewidth[1] = Wrappingsum(Activewidth[1], Wrappingdiff(prevdp, d));
       prevdp = d;
     }
     prevp = p;
