@@ -23,6 +23,7 @@
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"
+#include "executive/extensions.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
 #include "executive/paragraphs.h"

@@ -6,7 +6,6 @@
 #include "executive/unbuilt.h"
 
 #include "builders/hyphenation.h"
-#include "builders/linebreak.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
 #include "builders/vsplit.h"
@@ -16,7 +15,6 @@
 #include "input/savestack.h"
 #include "input/toklists.h"
 #include "output/packaging.h"
-#include "output/specials.h"
 
 #include "executive/handlers.h"
 #include "foundation/errors.h"
@@ -69,10 +67,6 @@ VOK_WEAK void Aftermath() { Unbuiltcommand(); }
 // Nothing starts a display yet.
 VOK_WEAK void Resumeafterd() {}
 
-// Extensions. Language changes are not recorded yet.
-VOK_WEAK void Doextension() { Unbuiltcommand(); }
-VOK_WEAK void Fixlanguage() {}
-
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
@@ -89,25 +83,11 @@ VOK_WEAK void Buildpage() {
     Nest[0].Tail = Contributionhead;
 }
 
-// Whatsits do nothing at ship-out yet.
-VOK_WEAK void Outwhat(int32_t) {}
-VOK_WEAK void Writeout(int32_t) {}
-VOK_WEAK void Specialout(int32_t) {}
-
-// Line breaking: the paragraph's material is discarded.
-VOK_WEAK void Linebreak(int32_t) {
-  Flushnodelis(Link(Head()));
-  Popnest();
-}
 
 // Vertical splits: nothing is split off and nothing is pruned.
 VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
 VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
 VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
-
-// Hyphenation: no word is hyphenated and the trie stays unpacked.
-VOK_WEAK void Hyphenate() {}
-VOK_WEAK void Inittrie() {}
 
 // The register's box cannot be shown yet, but it is flushed and emptied.
 VOK_WEAK void Boxerror(int32_t n) {
@@ -123,19 +103,6 @@ VOK_WEAK int32_t Finmlist(int32_t) {
   const int32_t q = Link(Head());
   Popnest();
   return q;
-}
-
-// Hyphenation patterns and exceptions: reported, and their braced text is
-// read and dropped so that it does not become document text.
-VOK_WEAK void Newpatterns() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
-}
-VOK_WEAK void Newhyphexcep() {
-  Unbuiltcommand();
-  Scantoks(false, false);
-  Flushlist(Defref);
 }
 
 // Format files: none can be loaded or dumped yet.

@@ -37,10 +37,6 @@ void Starteqno();
 void Aftermath();
 void Resumeafterd();         // back to the paragraph after a display
 
-// ---- extensions ---------------------------------------------------------------
-void Doextension();
-void Fixlanguage();          // record a change of the language in a paragraph
-
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
@@ -48,10 +44,6 @@ void Alignpeek();            // what follows a row: another row, \noalign or the
 // ---- math choices and lists -----------------------------------------------------
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
-
-// ---- hyphenation ----------------------------------------------------------------
-void Newpatterns();          // \patterns: enter a list of patterns
-void Newhyphexcep();         // \hyphenation: enter exception words
 
 // ---- page builder -------------------------------------------------------------
 void Buildpage();
