@@ -156,6 +156,13 @@ TEST_F(Mlist, BinaryAtomsWithoutTwoSuitableNeighboursBecomeOrdinary) {
     EXPECT_EQ(Describe(Convert(Emptyatoms(c.types), Styletext, true)), c.list) << types;
   }
   EXPECT_EQ(Convert(Nullpointer, Styletext, true), Nullpointer) << "an empty list";
+  // A sub-formula is converted without penalties.
+  const int32_t q = Atom(Ordnoad);
+  Fieldkind(Nucleus(q)) = Fieldsublist;
+  Fieldptr(Nucleus(q)) = static_cast<Halfword>(Emptyatoms({Ordnoad, Binarynoad, Ordnoad}));
+  const int32_t h = Convert(q, Styletext, true);
+  EXPECT_EQ(Describe(h), "H[8,0,0]");
+  EXPECT_EQ(Describe(Listptr(h)), "g17:4 g17:4");
 }
 
 TEST_F(Mlist, StyleNodesChoicesAndNodesOutsideTheAtoms) {
