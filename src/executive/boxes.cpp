@@ -29,6 +29,7 @@
 #include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
+#include "math/noads.h"
 #include "output/packaging.h"
 #include "output/shipout.h"
 

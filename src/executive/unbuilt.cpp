@@ -69,21 +69,6 @@ VOK_WEAK void Resumeafterd() {}
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
-// Math nodes: valid empty nodes, so that the lists stay sound.
-VOK_WEAK int32_t Newnoad() {
-  const int32_t p = Getnode(Noadsize);
-  Nodetype(p) = Ordnoad;
-  Subtype(p) = 0;
-  for (int32_t f = Nucleus(p); f <= Subscript(p); ++f) Mem[f].intval = 0;  // empty fields
-  return p;
-}
-VOK_WEAK int32_t Newstyle(int32_t s) {
-  const int32_t p = Getnode(Stylenodesize);
-  Nodetype(p) = Stylenode;
-  Subtype(p) = static_cast<Quarterword>(s);
-  Width(p) = 0;
-  Depth(p) = 0;
-  return p;
 }
 
 

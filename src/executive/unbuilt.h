@@ -45,8 +45,5 @@ void Alignpeek();            // what follows a row: another row, \noalign or the
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
-// ---- math nodes ---------------------------------------------------------------
-int32_t Newnoad();           // an ordinary noad with empty fields
-int32_t Newstyle(int32_t s); // a style node of style s
 
 }  // namespace vok
