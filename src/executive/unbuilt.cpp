@@ -10,7 +10,6 @@
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
 #include "builders/vsplit.h"
-#include "executive/debugging.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
@@ -162,8 +161,5 @@ VOK_WEAK void Storefmtfile() {}
 
 // Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
-
-// The debugging dialogue: the D answer of the error dialogue does nothing.
-VOK_WEAK void Debughelp() {}
 
 }  // namespace vok
