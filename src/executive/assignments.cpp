@@ -12,6 +12,8 @@
 // are changed outright and never restored.
 #include "executive/assignments.h"
 
+#include "builders/hyphenation.h"
+#include "builders/trie.h"
 #include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
