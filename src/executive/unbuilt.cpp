@@ -8,7 +8,6 @@
 #include "builders/hyphenation.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
-#include "executive/debugging.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
@@ -85,8 +84,5 @@ VOK_WEAK int32_t Finmlist(int32_t) {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// The debugging dialogue: the D answer of the error dialogue does nothing.
-VOK_WEAK void Debughelp() {}
 
 }  // namespace vok
