@@ -69,13 +69,6 @@ namespace {
 
 bool Traceopen = false;  // the paragraph trace's diagnostic is open
 
-// Sums of widths and demerits are 32-bit and wrap round.
-inline int32_t Plus(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t Minus(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // Component i of the delta node p.
 inline int32_t& Deltaw(int32_t p, int32_t i) { return Mem[p + i].intval; }
@@ -131,11 +124,11 @@ void Computebreakwidth(int32_t breaktype) {
     while (t > 0) {
       --t;
       v = Link(v);
-      Breakwidth[1] = Minus(Breakwidth[1], Discnodewidth(v, 920));  // "break width 1"
+      Breakwidth[1] = Wrappingdiff(Breakwidth[1], Discnodewidth(v, 920));  // "break width 1"
     }
     for (s = Postbreaklist(Curp); s != Nullpointer; s = Link(s))
-      Breakwidth[1] = Plus(Breakwidth[1], Discnodewidth(s, 921));  // "break width 2"
-    Breakwidth[1] = Plus(Breakwidth[1], Discwidth);
+      Breakwidth[1] = Wrappingsum(Breakwidth[1], Discnodewidth(s, 921));  // "break width 2"
+    Breakwidth[1] = Wrappingsum(Breakwidth[1], Discwidth);
     s = Postbreaklist(Curp) == Nullpointer ? Link(v) : Nullpointer;  // nothing goes after a post-break text
   }
   for (; s != Nullpointer; s = Link(s)) {
@@ -143,19 +136,19 @@ void Computebreakwidth(int32_t breaktype) {
     switch (Nodetype(s)) {
       case Gluenode: {
         const int32_t g = Gluespecptr(s);
-        Breakwidth[1] = Minus(Breakwidth[1], Width(g));
-        Breakwidth[2 + Stretchorder(g)] = Minus(Breakwidth[2 + Stretchorder(g)], Stretch(g));
-        Breakwidth[6] = Minus(Breakwidth[6], Shrink(g));
+        Breakwidth[1] = Wrappingdiff(Breakwidth[1], Width(g));
+        Breakwidth[2 + Stretchorder(g)] = Wrappingdiff(Breakwidth[2 + Stretchorder(g)], Stretch(g));
+        Breakwidth[6] = Wrappingdiff(Breakwidth[6], Shrink(g));
         break;
       }
       case Penaltynode:
         break;
       case Mathnode:
-        Breakwidth[1] = Minus(Breakwidth[1], Width(s));
+        Breakwidth[1] = Wrappingdiff(Breakwidth[1], Width(s));
         break;
       case Kernnode:
         if (Subtype(s) != Kernexplicit) return;
-        Breakwidth[1] = Minus(Breakwidth[1], Width(s));
+        Breakwidth[1] = Wrappingdiff(Breakwidth[1], Width(s));
         break;
       default:
         return;
@@ -340,7 +333,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
   for (;;) {
     r = Link(prevr);
     if (Nodetype(r) == Deltanode) {
-      for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Plus(Curactivewid[i], Deltaw(r, i));
+      for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Wrappingsum(Curactivewid[i], Deltaw(r, i));
       prevprevr = prevr;
       prevr = r;
       continue;
@@ -356,7 +349,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
           }
           if (Nodetype(prevr) == Deltanode) {
             for (int32_t i = 1; i <= 6; ++i)
-              Deltaw(prevr, i) = Plus(Minus(Deltaw(prevr, i), Curactivewid[i]), Breakwidth[i]);
+              Deltaw(prevr, i) = Wrappingsum(Wrappingdiff(Deltaw(prevr, i), Curactivewid[i]), Breakwidth[i]);
           } else if (prevr == Activehead) {
             for (int32_t i = 1; i <= 6; ++i) Activewidth[i] = Breakwidth[i];
           } else {
@@ -364,7 +357,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
             Link(q) = static_cast<Halfword>(r);
             Nodetype(q) = Deltanode;
             Subtype(q) = 0;
-            for (int32_t i = 1; i <= 6; ++i) Deltaw(q, i) = Minus(Breakwidth[i], Curactivewid[i]);
+            for (int32_t i = 1; i <= 6; ++i) Deltaw(q, i) = Wrappingdiff(Breakwidth[i], Curactivewid[i]);
             Link(prevr) = static_cast<Halfword>(q);
             prevprevr = prevr;
             prevr = q;
@@ -418,7 +411,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
             Link(q) = static_cast<Halfword>(r);
             Nodetype(q) = Deltanode;
             Subtype(q) = 0;
-            for (int32_t i = 1; i <= 6; ++i) Deltaw(q, i) = Minus(Curactivewid[i], Breakwidth[i]);
+            for (int32_t i = 1; i <= 6; ++i) Deltaw(q, i) = Wrappingdiff(Curactivewid[i], Breakwidth[i]);
             Link(prevr) = static_cast<Halfword>(q);
             prevprevr = prevr;
             prevr = q;
@@ -438,7 +431,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
       // Badness and fitness class of the line from r to this break.
       int32_t b;
       int32_t fit;
-      const int32_t shortfall = Minus(linewidth, Curactivewid[1]);
+      const int32_t shortfall = Wrappingdiff(linewidth, Curactivewid[1]);
       if (shortfall > 0) {
         if (Curactivewid[3] != 0 || Curactivewid[4] != 0 || Curactivewid[5] != 0) {
           b = 0;
@@ -482,24 +475,24 @@ void Trybreak(int32_t pi, int32_t breaktype) {
       if (artificial) {
         d = 0;
       } else {
-        d = Plus(Parperlinecost(), b);
+        d = Wrappingsum(Parperlinecost(), b);
         if (std::abs(static_cast<int64_t>(d)) >= 10000)
           d = 100000000;
         else
           d = d * d;
         if (pi != 0) {
           if (pi > 0)
-            d = Plus(d, pi * pi);
+            d = Wrappingsum(d, pi * pi);
           else if (pi > Forcebreakpenalty)
-            d = Minus(d, pi * pi);
+            d = Wrappingdiff(d, pi * pi);
         }
         if (breaktype == Breakhyphen && Breaktype(r) == Breakhyphen) {
           if (Curp != Nullpointer)
-            d = Plus(d, Partwohyphensdemerits());
+            d = Wrappingsum(d, Partwohyphensdemerits());
           else
-            d = Plus(d, Parhyphenlastdemerits());
+            d = Wrappingsum(d, Parhyphenlastdemerits());
         }
-        if (std::abs(fit - static_cast<int32_t>(Fitnessclass(r))) > 1) d = Plus(d, Parfitnessjumpdemerits());
+        if (std::abs(fit - static_cast<int32_t>(Fitnessclass(r))) > 1) d = Wrappingsum(d, Parfitnessjumpdemerits());
       }
 
       if (Partraceparagraphs() > 0) {
@@ -537,7 +530,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
       }
 
       // Record the candidate; a later one of equal demerits wins.
-      d = Plus(d, Totaldemerits(r));
+      d = Wrappingsum(d, Totaldemerits(r));
       if (d <= Minimaldemer[fit]) {
         Minimaldemer[fit] = d;
         Bestplace[fit] = Breakpassive(r);
@@ -554,7 +547,7 @@ void Trybreak(int32_t pi, int32_t breaktype) {
     if (prevr == Activehead) {
       r = Link(Activehead);
       if (Nodetype(r) == Deltanode) {
-        for (int32_t i = 1; i <= 6; ++i) Activewidth[i] = Plus(Activewidth[i], Deltaw(r, i));
+        for (int32_t i = 1; i <= 6; ++i) Activewidth[i] = Wrappingsum(Activewidth[i], Deltaw(r, i));
         for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Activewidth[i];
         Link(Activehead) = Link(r);
         Freenode(r, Deltanodesize);
@@ -562,13 +555,13 @@ void Trybreak(int32_t pi, int32_t breaktype) {
     } else if (Nodetype(prevr) == Deltanode) {
       r = Link(prevr);
       if (r == Activehead) {
-        for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Minus(Curactivewid[i], Deltaw(prevr, i));
+        for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Wrappingdiff(Curactivewid[i], Deltaw(prevr, i));
         Link(prevprevr) = static_cast<Halfword>(Activehead);
         Freenode(prevr, Deltanodesize);
         prevr = prevprevr;
       } else if (Nodetype(r) == Deltanode) {
-        for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Plus(Curactivewid[i], Deltaw(r, i));
-        for (int32_t i = 1; i <= 6; ++i) Deltaw(prevr, i) = Plus(Deltaw(prevr, i), Deltaw(r, i));
+        for (int32_t i = 1; i <= 6; ++i) Curactivewid[i] = Wrappingsum(Curactivewid[i], Deltaw(r, i));
+        for (int32_t i = 1; i <= 6; ++i) Deltaw(prevr, i) = Wrappingsum(Deltaw(prevr, i), Deltaw(r, i));
         Link(prevr) = Link(r);
         Freenode(r, Deltanodesize);
       }
@@ -683,9 +676,9 @@ void Postlinebrea(int32_t d, int32_t finalpenalty) {
     // The penalty between this line and the next.
     if (Line16(curline + 1) != Bestline) {
       int32_t pen = Parbetweenlinespenalty();
-      if (curline == firstline) pen = Plus(pen, Parfirstlinepenalty());
-      if (Line16(curline + 2) == Bestline) pen = Plus(pen, d);
-      if (discbreak) pen = Plus(pen, Pardiscendedlinepenalty());
+      if (curline == firstline) pen = Wrappingsum(pen, Parfirstlinepenalty());
+      if (Line16(curline + 2) == Bestline) pen = Wrappingsum(pen, d);
+      if (discbreak) pen = Wrappingsum(pen, Pardiscendedlinepenalty());
       if (pen != 0) {
         r = Newpenalty(pen);
         Link(Tail()) = static_cast<Halfword>(r);
@@ -755,10 +748,10 @@ void Linebreak(int32_t d) {
     const int32_t q = Parleftedgeglue();
     const int32_t r = Parrightedgeglue();
     for (int32_t i = 1; i <= 6; ++i) Background[i] = 0;
-    Background[1] = Plus(Width(q), Width(r));
-    Background[2 + Stretchorder(q)] = Plus(Background[2 + Stretchorder(q)], Stretch(q));
-    Background[2 + Stretchorder(r)] = Plus(Background[2 + Stretchorder(r)], Stretch(r));
-    Background[6] = Plus(Shrink(q), Shrink(r));
+    Background[1] = Wrappingsum(Width(q), Width(r));
+    Background[2 + Stretchorder(q)] = Wrappingsum(Background[2 + Stretchorder(q)], Stretch(q));
+    Background[2 + Stretchorder(r)] = Wrappingsum(Background[2 + Stretchorder(r)], Stretch(r));
+    Background[6] = Wrappingsum(Shrink(q), Shrink(r));
   }
   for (int32_t i = 0; i < 4; ++i) Minimaldemer[i] = Awfulcost;
   Minimumdemer = Awfulcost;
@@ -774,14 +767,14 @@ void Linebreak(int32_t d) {
       const int32_t hangsize = hang < 0 ? Wrappingneg(hang) : hang;
       Lastspeciall = Line16(Parhanglines() < 0 ? Wrappingneg(Parhanglines()) : Parhanglines());
       if (Parhanglines() < 0) {
-        Firstwidth = Minus(Parlinewidth(), hangsize);
+        Firstwidth = Wrappingdiff(Parlinewidth(), hangsize);
         Firstindent = hang > 0 ? hang : 0;
         Secondwidth = Parlinewidth();
         Secondindent = 0;
       } else {
         Firstwidth = Parlinewidth();
         Firstindent = 0;
-        Secondwidth = Minus(Parlinewidth(), hangsize);
+        Secondwidth = Wrappingdiff(Parlinewidth(), hangsize);
         Secondindent = hang > 0 ? hang : 0;
       }
     }
@@ -844,7 +837,7 @@ void Linebreak(int32_t d) {
       if (Curp >= Himemmin) {
         prevp = Curp;
         do {
-          Activewidth[1] = Plus(Activewidth[1], Charnodewidth(Curp));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Charnodewidth(Curp));
           Curp = Link(Curp);
         } while (Curp >= Himemmin);
         if (Curp == Nullpointer) break;
@@ -853,7 +846,7 @@ void Linebreak(int32_t d) {
         case Hboxnode:
         case Vboxnode:
         case Rulenode:
-          Activewidth[1] = Plus(Activewidth[1], Width(Curp));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Width(Curp));
           break;
         case Whatsitnode:
           if (Subtype(Curp) == Languagenode) Setlanguage(Curp);
@@ -869,9 +862,9 @@ void Linebreak(int32_t d) {
             Gluespecptr(Curp) = static_cast<Halfword>(Finiteshrink(g));
             g = Gluespecptr(Curp);
           }
-          Activewidth[1] = Plus(Activewidth[1], Width(g));
-          Activewidth[2 + Stretchorder(g)] = Plus(Activewidth[2 + Stretchorder(g)], Stretch(g));
-          Activewidth[6] = Plus(Activewidth[6], Shrink(g));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Width(g));
+          Activewidth[2 + Stretchorder(g)] = Wrappingsum(Activewidth[2 + Stretchorder(g)], Stretch(g));
+          Activewidth[6] = Wrappingsum(Activewidth[6], Shrink(g));
           if (Secondpass && autobreaking) Gatherword();
           break;
         }
@@ -882,10 +875,10 @@ void Linebreak(int32_t d) {
           if ((Nodetype(Curp) == Mathnode || Subtype(Curp) == Kernexplicit) && Link(Curp) < Himemmin &&
               autobreaking && Nodetype(Link(Curp)) == Gluenode)
             Trybreak(0, Breakordinary);
-          Activewidth[1] = Plus(Activewidth[1], Width(Curp));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Width(Curp));
           break;
         case Ligaturenode:
-          Activewidth[1] = Plus(Activewidth[1], Charnodewidth(Ligchar(Curp)));
+          Activewidth[1] = Wrappingsum(Activewidth[1], Charnodewidth(Ligchar(Curp)));
           break;
         case Discretionarynode: {
           int32_t s = Prebreaklist(Curp);
@@ -893,14 +886,14 @@ void Linebreak(int32_t d) {
           if (s == Nullpointer) {
             Trybreak(Paremptydiscpenalty(), Breakhyphen);
           } else {
-            for (; s != Nullpointer; s = Link(s)) Discwidth = Plus(Discwidth, Discnodewidth(s, 934));  // "prebreak width"
-            Activewidth[1] = Plus(Activewidth[1], Discwidth);
+            for (; s != Nullpointer; s = Link(s)) Discwidth = Wrappingsum(Discwidth, Discnodewidth(s, 934));  // "prebreak width"
+            Activewidth[1] = Wrappingsum(Activewidth[1], Discwidth);
             Trybreak(Pardiscbreakpenalty(), Breakhyphen);
-            Activewidth[1] = Minus(Activewidth[1], Discwidth);
+            Activewidth[1] = Wrappingdiff(Activewidth[1], Discwidth);
           }
           s = Link(Curp);
           for (int32_t r = Replacecount(Curp); r > 0; --r) {
-            Activewidth[1] = Plus(Activewidth[1], Discnodewidth(s, 935));  // "replaced width"
+            Activewidth[1] = Wrappingsum(Activewidth[1], Discnodewidth(s, 935));  // "replaced width"
             s = Link(s);
           }
           prevp = Curp;
@@ -963,7 +956,7 @@ void Linebreak(int32_t d) {
       Finalpass = Parextrastretch() <= 0;
     } else {
       if (Partraceparagraphs() > 0) Printnl(932);  // "@emergencypass"
-      Background[2] = Plus(Background[2], Parextrastretch());
+      Background[2] = Wrappingsum(Background[2], Parextrastretch());
       Finalpass = true;
     }
   }

@@ -10,9 +10,9 @@
 
 #include "builders/hyphenation.h"
 #include "builders/linebreak.h"
+#include "builders/pagebuilder.h"
 #include "executive/mathcmds.h"
 #include "executive/paragraphs.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/memory.h"

@@ -20,13 +20,13 @@
 
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"
+#include "executive/extensions.h"
 #include "executive/formulas.h"
 #include "executive/handlers.h"
-#include "executive/formulas.h"
-#include "executive/mathcmds.h"
 #include "executive/mathcmds.h"
 #include "executive/messages.h"
 #include "executive/paragraphs.h"

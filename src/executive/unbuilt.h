@@ -20,18 +20,9 @@ void Omiterror();
 void Doendv();
 void Cserror();
 
-// ---- extensions ---------------------------------------------------------------
-void Doextension();
-void Fixlanguage();          // record a change of the language in a paragraph
-
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
 
-// ---- page builder -------------------------------------------------------------
-void Buildpage();
-
-// ---- packaging ----------------------------------------------------------------
-void Boxerror(int32_t n);    // report the error, show box register n and void it
 
 }  // namespace vok

@@ -100,7 +100,8 @@ class Mathtest : public vokharness::Enginetest {
     using namespace vok;
     vokharness::Enginetest::SetUp();
     Magicoffset = Strstart[889] - 144;  // as the program body sets it
-    Interaction = Interactionscroll;
+    Interaction = Interactionscroll;   // errors go on without a dialogue
+    History = Historyspotless;
     std::filesystem::create_directory("Vokfonts");
     for (const char* n : {"mathit", "mathsy", "mathex"})
       std::filesystem::copy_file(std::string(VOK_FONT_DIR) + "/" + n + ".zol",
