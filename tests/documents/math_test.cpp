@@ -72,7 +72,9 @@ TEST(Mathdocuments, FormulasAndDisplaysInAParagraph) {
       "\\end\n");
   EXPECT_EQ(r.status, 2) << r.log;  // the show commands count as errors
   for (const std::string& l : Lines(r.log)) {
-    if (l.compare(0, 2, "! ") == 0) EXPECT_EQ(l, "! OK.");
+    if (l.compare(0, 2, "! ") == 0) {
+      EXPECT_EQ(l, "! OK.");
+    }
   }
   EXPECT_EQ(r.dvicheck, "");
   EXPECT_TRUE(Has(r.terminal, "1 page")) << r.terminal;
