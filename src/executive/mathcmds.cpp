@@ -69,10 +69,9 @@ int32_t Appendnoad(int32_t t, int32_t s) {
 }
 
 // Is the list's last item a noad that can take scripts (not a left or
-// right noad, not a character or another node)?
+// right noad, nor another kind of node)? Math lists hold no characters.
 inline bool Scriptsallowed() {
-  if (Tail() == Head() || Tail() >= Himemmin) return false;
-  return Nodetype(Tail()) >= Ordnoad && Nodetype(Tail()) < Leftnoad;
+  return Tail() != Head() && Nodetype(Tail()) >= Ordnoad && Nodetype(Tail()) < Leftnoad;
 }
 
 }  // namespace
@@ -146,7 +145,7 @@ void Setmathchar(int32_t c) {
 }
 
 void Mathlimitswi() {
-  if (Head() != Tail() && Tail() < Himemmin && Nodetype(Tail()) == Opnoad) {
+  if (Head() != Tail() && Nodetype(Tail()) == Opnoad) {
     Subtype(Tail()) = static_cast<Quarterword>(Curchr);
     return;
   }

@@ -150,7 +150,7 @@ TEST(Mathdocuments, FormulasAndDisplaysInAParagraph) {
 // The math errors of a scrolling run, each with the formula going on.
 TEST(Mathdocuments, MathErrorsAreReportedAndTheRunGoesOn) {
   const Docresult r = Typeset(
-      "x$a^b^c$ $a\\limits$ ${a\\over b\\over c}$ $a\\right)$\n"
+      "x$a^b^c$ $a\\limits$ ${a\\over b\\over c}$ $a\\right)$ y^c$\n"
       "$$\\scriptscriptfont3=\\mi b$$\n"
       "$$b$ x\n"
       "\\textfont2=\\mi $b$\\showlists\n"
@@ -165,6 +165,7 @@ TEST(Mathdocuments, MathErrorsAreReportedAndTheRunGoesOn) {
       Poolstring(1151),
       "! Extra \\right.",
       Poolstring(1154),
+      "! Missing $ inserted.",  // a script in a paragraph opens a formula
       "! Formula deleted: the family 3 fonts lack parameters.",
       Poolstring(1160),
       "! A display must end with two math shifts.",

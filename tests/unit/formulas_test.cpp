@@ -362,6 +362,15 @@ TEST_F(Formulas, ParametersSetInsideTheDisplayApplyToIt) {
   EXPECT_EQ(Vertical(), "g3:0 p33 g6:3 H[6,7,0]^27 p22 g7:9");
 }
 
+// \everymath starts every formula and equation number, \everydisplay
+// every display.
+TEST_F(Formulas, StartTokensOfFormulasDisplaysAndNumbers) {
+  Run("\\everymath{" + Z + "}\\everydisplay{" + B + "}\\noindent$$\\eqno$$x$\\fam1$");
+  EXPECT_EQ(Vertical(), "g3:0 p11 g6:3 H[53,7,0]^47 p22 g7:4");
+  EXPECT_EQ(Hlist(Link(Head())), "x m0< z m0>");
+  EXPECT_EQ(Errors(), 0);
+}
+
 // ---- errors -------------------------------------------------------------------------
 
 // A display or equation number ended by one math shift is reported and
