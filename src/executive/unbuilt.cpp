@@ -11,7 +11,6 @@
 #include "builders/trie.h"
 #include "builders/vsplit.h"
 #include "executive/debugging.h"
-#include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
@@ -140,11 +139,6 @@ VOK_WEAK int32_t Finmlist(int32_t) {
   Popnest();
   return q;
 }
-
-// Format files: none can be loaded or dumped yet.
-VOK_WEAK bool Openfmtfile() { return false; }
-VOK_WEAK bool Loadfmtfile() { return false; }
-VOK_WEAK void Storefmtfile() {}
 
 // Display of the page totals: nothing is shown yet.
 VOK_WEAK void Printtotals() {}
