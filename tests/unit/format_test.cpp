@@ -532,9 +532,12 @@ TEST_F(Formattest, EveryDamagedFileEndsWithTheFatalLine) {
   for (const Change& c : changes) {
     std::vector<int32_t> w = good;
     w[L.at[c.item] + c.offset] = c.value;
-    expectfatal(Bytes(w), c.capacity,
-                "item " + std::to_string(c.item) + " word " + std::to_string(c.offset) + " = " +
-                    std::to_string(c.value));
+    const std::string what = "item " + std::to_string(c.item) + " word " + std::to_string(c.offset) + " = " +
+                             std::to_string(c.value);
+    expectfatal(Bytes(w), c.capacity, what);
+    // Padded, so that a loader that read on would run past the end of Mem.
+    w.insert(w.end(), 70000, 0x7f7f7f7f);
+    expectfatal(Bytes(w), c.capacity, what + ", padded");
   }
 
   // The good file still loads after all this.
