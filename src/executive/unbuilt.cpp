@@ -67,10 +67,6 @@ VOK_WEAK void Resumeafterd() {}
 
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
-
-}
-
-
 VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
