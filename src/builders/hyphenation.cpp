@@ -15,9 +15,9 @@
 // letter.
 #include "builders/hyphenation.h"
 
+#include "builders/linebreak.h"
 #include "builders/trie.h"
 #include "executive/maincontrol.h"
-#include "executive/unbuilt.h"   // Curp, until the line breaker declares it
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"

@@ -76,11 +76,6 @@ inline void Getnonblanknonrelax() {
   while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
 }
 
-// A sum of 32-bit values that wraps around instead of overflowing.
-inline int32_t Wrappingsum(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
-}
-
 // The largest value of a code table (its base is the modifier).
 int32_t Codelimit(int32_t base) {
   switch (base) {

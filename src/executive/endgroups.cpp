@@ -22,6 +22,7 @@
 #include "input/commands.h"
 #include "input/savestack.h"
 #include "input/scanner.h"
+#include "math/noads.h"
 #include "builders/pagebuilder.h"
 #include "executive/unbuilt.h"
 #include "output/packaging.h"

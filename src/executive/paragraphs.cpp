@@ -30,6 +30,7 @@
 #include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
+#include "math/noads.h"
 #include "input/toklists.h"
 #include "output/fonts.h"
 #include "output/packaging.h"

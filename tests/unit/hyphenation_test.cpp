@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "builders/hyphenation.h"
+#include "builders/linebreak.h"
 #include "builders/trie.h"
 #include "executive/maincontrol.h"
-#include "executive/unbuilt.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
