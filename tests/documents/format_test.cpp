@@ -98,6 +98,47 @@ TEST(Format, ALoadedFormatBringsBackTheDumpingRunsState) {
   EXPECT_TRUE(Has(r.log, "! Too late for \\patterns.")) << r.log;
 }
 
+// The letters and discretionaries of the lines of box 0 as \showbox writes
+// them into the log: "\hy a" gives a, a discretionary |, glue a blank.
+std::string Hyphenated(const std::string& log) {
+  std::string out;
+  const std::size_t at = log.find("> \\box0=");
+  if (at == std::string::npos) return out;
+  for (const std::string& line : Lines(log.substr(at)))
+    if (line.rfind("..\\hy ", 0) == 0)
+      out += line.substr(6);
+    else if (line == "..\\discretionary")
+      out += '|';
+    else if (line.rfind("..\\glue ", 0) == 0)
+      out += ' ';
+  return out;
+}
+
+TEST(Format, PatternsAndExceptionsHyphenateAfterTheLoad) {
+  Docoptions o;
+  o.args = {"hb"};
+  o.files["hb.vok"] = Codes + R"(\font\hy=hyph \hyphenchar\hy=`- \lefthyphenmin=1 \righthyphenmin=1
+\patterns{e1f}\hyphenation{ab-ab-ab}
+\dump
+)";
+  o.files["Vokfonts/hyph.zol"] = Readfile(std::string(VOK_FONT_DIR) + "/hyph.zol");
+  Docresult d = Rundocument(o);
+  ASSERT_EQ(d.status, 0) << d.terminal;
+  o.args = {"&hb", "use"};
+  o.files["hb.fmt"] = d.files["hb.fmt"];
+  // The first word of a paragraph is never hyphenated; the others are, in
+  // the second pass: the exception after letters 2 and 4, the pattern
+  // between every e and f.
+  o.files["use.vok"] = R"(\scrollmode\hsize=100pt \pretolerance=-1 \tolerance=10000
+\showboxdepth=10 \showboxbreadth=100
+\setbox0\vbox{\hy x ababab efef\par}\showbox0
+\end
+)";
+  Docresult r = Rundocument(o);
+  EXPECT_EQ(r.status, 2) << r.log;  // \showbox counts as an error
+  EXPECT_EQ(Hyphenated(r.log), "x ab|ab|ab e|fe|f") << r.log;
+}
+
 TEST(Format, TheLineContinuesAfterTheNameAndItsBlanks) {
   Docresult d = Dumpbase();
   ASSERT_EQ(d.status, 0);
