@@ -1,7 +1,8 @@
 // Format files in whole runs: a run that ends with the dump command writes
 // its state, a later run whose first line starts with "&name" starts from
 // it (macros, registers, a font, category codes, strings made in the
-// dumping run, the packed trie); the refusal inside a group; the format
+// dumping run, the packed trie, patterns and exceptions that hyphenate);
+// the refusal inside a group; the format
 // identifier in the log head; the search for the file with its messages
 // and the default format; a damaged file.
 #include <gtest/gtest.h>
