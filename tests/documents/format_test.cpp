@@ -7,7 +7,6 @@
 // and the default format; a damaged file.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "docrunner.h"
@@ -50,8 +49,22 @@ Docresult Useformat(const std::string& format, const std::string& text,
   return Rundocument(o);
 }
 
-// The identifier of a dump: " (format=" job, blank, year.month.day, ")".
-const std::regex Identifier(R"( \(format=base [0-9]+\.[0-9]+\.[0-9]+\))");
+// The identifier of a dump of base.vok in text: " (format=base ", then
+// year.month.day in digits without leading zeros, then ")"; "" when none.
+std::string Identifier(const std::string& text) {
+  const std::string head = " (format=base ";
+  const std::size_t at = text.find(head);
+  if (at == std::string::npos) return "";
+  std::size_t k = at + head.size();
+  for (int part = 0; part < 3; ++part) {
+    const std::size_t start = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k == start || text[start] == '0') return "";
+    if (k >= text.size() || text[k] != (part < 2 ? '.' : ')')) return "";
+    ++k;
+  }
+  return text.substr(at, k - at);
+}
 
 TEST(Format, DumpWritesTheFileAndItsReport) {
   Docresult r = Dumpbase();
@@ -61,9 +74,9 @@ TEST(Format, DumpWritesTheFileAndItsReport) {
   const std::string& f = r.files["base.fmt"];
   ASSERT_EQ(f.size() % 4, 0u);
   EXPECT_EQ(f.substr(f.size() - 4), std::string("\x00\x01\x0d\xcd", 4));
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.terminal, m, Identifier)) << r.terminal;
-  EXPECT_TRUE(Has(r.terminal, "Writing the format file base.fmt\n" + m.str() + "\n")) << r.terminal;
+  const std::string id = Identifier(r.terminal);
+  ASSERT_NE(id, "") << r.terminal;
+  EXPECT_TRUE(Has(r.terminal, "Writing the format file base.fmt\n" + id + "\n")) << r.terminal;
   EXPECT_TRUE(Has(r.terminal, "\n\\font\\nullfont=nullfont\n\\font\\rm=roman at 12.0pt\n")) << r.terminal;
   EXPECT_TRUE(Has(r.terminal, " preloaded font\n1 hyphenation exception\n")) << r.terminal;
   // One pattern a1b gives one op of language 0.
@@ -76,8 +89,8 @@ TEST(Format, ALoadedFormatBringsBackTheDumpingRunsState) {
   Docresult d = Dumpbase(Basetext.substr(0, Basetext.size() - 6) + "\\tracingstats=1 \\dump\n");
   ASSERT_EQ(d.status, 0) << d.terminal;
   EXPECT_FALSE(Has(d.log, "Here is how much"));
-  std::smatch id;
-  ASSERT_TRUE(std::regex_search(d.terminal, id, Identifier));
+  const std::string id = Identifier(d.terminal);
+  ASSERT_NE(id, "") << d.terminal;
   Docresult r = Useformat("base", R"(\scrollmode
 \message{[\greet{you}][\averylongname!][\the\count7][\the\dimen3][\the\skip4][\the\toks5]}
 \message{[\the\catcode`\{][\the\catcode`\!][\the\lccode`\Q][\the\mathcode`\+][~]}
@@ -90,7 +103,7 @@ TEST(Format, ALoadedFormatBringsBackTheDumpingRunsState) {
   EXPECT_EQ(r.status, 2) << r.terminal;  // the pattern list after packing is an error
   // The banner still names no format; the log head names the loaded one.
   EXPECT_EQ(r.terminal.substr(0, Banner.size()), Banner);
-  EXPECT_EQ(Lines(r.log)[0].substr(0, 15 + id.str().size()), "This is Vok-Lum" + id.str()) << r.log;
+  EXPECT_EQ(Lines(r.log)[0].substr(0, 15 + id.size()), "This is Vok-Lum" + id) << r.log;
   EXPECT_TRUE(Has(r.log, "[Hello you!][long][42][-2.5pt][1.0pt plus 2.0fil minus 3.0pt][abc]")) << r.log;
   EXPECT_TRUE(Has(r.log, "[1][11][122][8235][tilde]")) << r.log;
   EXPECT_TRUE(Has(r.log, "[roman at 12.0pt][roman at 12.0pt][61][macro:#1->Hello #1!]")) << r.log;
