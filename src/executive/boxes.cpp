@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"

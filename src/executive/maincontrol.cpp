@@ -20,9 +20,11 @@
 
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"
+#include "executive/extensions.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
 #include "executive/paragraphs.h"

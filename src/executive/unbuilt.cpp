@@ -8,14 +8,12 @@
 #include "builders/hyphenation.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
-#include "builders/vsplit.h"
 #include "executive/debugging.h"
 #include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
 #include "output/packaging.h"
-#include "output/specials.h"
 
 #include "executive/handlers.h"
 #include "foundation/errors.h"
@@ -68,25 +66,8 @@ VOK_WEAK void Aftermath() { Unbuiltcommand(); }
 // Nothing starts a display yet.
 VOK_WEAK void Resumeafterd() {}
 
-// Extensions. Language changes are not recorded yet.
-VOK_WEAK void Doextension() { Unbuiltcommand(); }
-VOK_WEAK void Fixlanguage() {}
-
 // Alignments.
 VOK_WEAK void Initalign() { Unbuiltcommand(); }
-
-// Nothing builds pages yet: the contributions are discarded as if shipped
-// out (so no dead cycles remain), and the stop command finds nothing left.
-VOK_WEAK void Buildpage() {
-  if (Link(Contributionhead) == Nullpointer) return;
-  Deadcycles = 0;  // the discarded material stands for a page shipped out
-  Flushnodelis(Link(Contributionhead));
-  Link(Contributionhead) = Nullpointer;
-  if (Nestptr == 0)
-    Tail() = Contributionhead;
-  else
-    Nest[0].Tail = Contributionhead;
-}
 
 // Math nodes: valid empty nodes, so that the lists stay sound.
 VOK_WEAK int32_t Newnoad() {
@@ -105,22 +86,6 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
-// Whatsits do nothing at ship-out yet.
-VOK_WEAK void Outwhat(int32_t) {}
-VOK_WEAK void Writeout(int32_t) {}
-VOK_WEAK void Specialout(int32_t) {}
-
-// Vertical splits: nothing is split off and nothing is pruned.
-VOK_WEAK int32_t Prunepagetop(int32_t p) { return p; }
-VOK_WEAK int32_t Vertbreak(int32_t, int32_t, int32_t) { return Nullpointer; }
-VOK_WEAK int32_t Vsplit(int32_t, int32_t) { return Nullpointer; }
-
-// The register's box cannot be shown yet, but it is flushed and emptied.
-VOK_WEAK void Boxerror(int32_t n) {
-  Error();
-  Flushnodelis(Equiv(Boxregbase + n));
-  Equiv(Boxregbase + n) = Nullpointer;
-}
 
 VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Buildchoices() {}
@@ -135,9 +100,6 @@ VOK_WEAK int32_t Finmlist(int32_t) {
 VOK_WEAK bool Openfmtfile() { return false; }
 VOK_WEAK bool Loadfmtfile() { return false; }
 VOK_WEAK void Storefmtfile() {}
-
-// Display of the page totals: nothing is shown yet.
-VOK_WEAK void Printtotals() {}
 
 // The debugging dialogue: the D answer of the error dialogue does nothing.
 VOK_WEAK void Debughelp() {}

@@ -37,10 +37,6 @@ void Starteqno();
 void Aftermath();
 void Resumeafterd();         // back to the paragraph after a display
 
-// ---- extensions ---------------------------------------------------------------
-void Doextension();
-void Fixlanguage();          // record a change of the language in a paragraph
-
 // ---- alignments ---------------------------------------------------------------
 void Initalign();
 void Alignpeek();            // what follows a row: another row, \noalign or the end
@@ -49,14 +45,8 @@ void Alignpeek();            // what follows a row: another row, \noalign or the
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
-// ---- page builder -------------------------------------------------------------
-void Buildpage();
-
 // ---- math nodes ---------------------------------------------------------------
 int32_t Newnoad();           // an ordinary noad with empty fields
 int32_t Newstyle(int32_t s); // a style node of style s
-
-// ---- packaging ----------------------------------------------------------------
-void Boxerror(int32_t n);    // report the error, show box register n and void it
 
 }  // namespace vok
