@@ -67,10 +67,9 @@ template <typename T, int N>
 constexpr int Count(T (&)[N]) { return N; }
 
 // Words per page of the book font at 10pt on 12pt, 6.5in by 9in: 54 lines
-// a page, and about 14 words a line on the average (measured on this
-// generator's text; paragraphs average 140 words and their last lines
-// are short).
-constexpr int Wordsperpage = 740;
+// a page of about 14.2 words each on the average, the short last lines of
+// the paragraphs included (measured on this generator's text).
+constexpr int Wordsperpage = 763;
 
 // One syllable: an onset of one or two consonants (or none, at the start
 // of a word), a vowel, and now and then a closing consonant before the
