@@ -12,7 +12,7 @@ Workdir() {
   mkdir "$dir/Vokfonts"
   cp "$build/fonts/book.zol" "$dir/Vokfonts/"
   cp "$root/bench/layout.vok" "$root/bench/patterns.vok" "$dir/"
-  cd "$dir"
+  cd "$dir" || exit 2
 }
 
 # The middle value of the numbers on standard input (the lower middle one
@@ -34,14 +34,14 @@ Timemedian() {
       </dev/null >&2
     tr ',' '\n' <times.json | sed -n 's/^ *"median": *\([0-9.e+-]*\).*/\1/p' | head -1
   else
-    : >times
+    : >seconds.txt
     i=0
     while [ "$i" -lt "$n" ]; do
-      /usr/bin/time -f "%e" -a -o times "$@" </dev/null >/dev/null 2>&1 || :
+      /usr/bin/time -f "%e" -a -o seconds.txt "$@" </dev/null >/dev/null 2>&1 || :
       i=$((i + 1))
     done
-    echo "  $*: seconds per run: $(tr '\n' ' ' <times)" >&2
-    Middle <times
+    echo "  $*: seconds per run: $(tr '\n' ' ' <seconds.txt)" >&2
+    Middle <seconds.txt
   fi
 }
 
@@ -50,13 +50,13 @@ Timemedian() {
 Peakmemory() {
   n=$1
   shift
-  : >memory
+  : >memory.txt
   i=0
   while [ "$i" -lt "$n" ]; do
-    /usr/bin/time -f "%M" -a -o memory "$@" </dev/null >/dev/null 2>&1 || :
+    /usr/bin/time -f "%M" -a -o memory.txt "$@" </dev/null >/dev/null 2>&1 || :
     i=$((i + 1))
   done
-  Middle <memory
+  Middle <memory.txt
 }
 
 # Secs SECONDS: the seconds to the millisecond, for the reports.
