@@ -37,7 +37,7 @@ Timemedian() {
     : >seconds.txt
     i=0
     while [ "$i" -lt "$n" ]; do
-      /usr/bin/time -f "%e" -a -o seconds.txt "$@" </dev/null >/dev/null 2>&1 || :
+      /usr/bin/time -q -f "%e" -a -o seconds.txt "$@" </dev/null >/dev/null 2>&1 || :
       i=$((i + 1))
     done
     echo "  $*: seconds per run: $(tr '\n' ' ' <seconds.txt)" >&2
@@ -53,7 +53,7 @@ Peakmemory() {
   : >memory.txt
   i=0
   while [ "$i" -lt "$n" ]; do
-    /usr/bin/time -f "%M" -a -o memory.txt "$@" </dev/null >/dev/null 2>&1 || :
+    /usr/bin/time -q -f "%M" -a -o memory.txt "$@" </dev/null >/dev/null 2>&1 || :
     i=$((i + 1))
   done
   Middle <memory.txt
