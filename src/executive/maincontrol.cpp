@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 
+#include "builders/align.h"
+#include "executive/alignerrors.h"
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"

@@ -69,13 +69,6 @@ VOK_WEAK void Appenditalic() { Unbuiltcommand(); }
 VOK_WEAK void Appenddiscre() { Unbuiltcommand(); }
 VOK_WEAK void Makeaccent() { Unbuiltcommand(); }
 
-// Alignment commands out of place, end of a template.
-VOK_WEAK void Alignerror() { Unbuiltcommand(); }
-VOK_WEAK void Noalignerror() { Unbuiltcommand(); }
-VOK_WEAK void Omiterror() { Unbuiltcommand(); }
-VOK_WEAK void Doendv() { Unbuiltcommand(); }
-VOK_WEAK void Cserror() { Unbuiltcommand(); }
-
 // Math-mode commands.
 VOK_WEAK void Scanmath(int32_t) { Unbuiltcommand(); }
 VOK_WEAK void Setmathchar(int32_t) { Unbuiltcommand(); }
@@ -97,9 +90,6 @@ VOK_WEAK void Resumeafterd() {}
 // Extensions. Language changes are not recorded yet.
 VOK_WEAK void Doextension() { Unbuiltcommand(); }
 VOK_WEAK void Fixlanguage() {}
-
-// Alignments.
-VOK_WEAK void Initalign() { Unbuiltcommand(); }
 
 // Nothing builds pages yet: the contributions are discarded as if shipped
 // out (so no dead cycles remain), and the stop command finds nothing left.
@@ -131,6 +121,15 @@ VOK_WEAK int32_t Newstyle(int32_t s) {
   return p;
 }
 
+// The current math list and its pending fraction are discarded.
+VOK_WEAK void Flushmath() {
+  Flushnodelis(Link(Head()));
+  Flushnodelis(Pendingfraction());
+  Link(Head()) = Nullpointer;
+  Tail() = Head();
+  Pendingfraction() = Nullpointer;
+}
+
 // Whatsits do nothing at ship-out yet.
 VOK_WEAK void Outwhat(int32_t) {}
 VOK_WEAK void Writeout(int32_t) {}
@@ -158,7 +157,6 @@ VOK_WEAK void Boxerror(int32_t n) {
   Equiv(Boxregbase + n) = Nullpointer;
 }
 
-VOK_WEAK void Alignpeek() {}
 VOK_WEAK void Builddiscret() {}
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.

@@ -26,13 +26,6 @@ void Appenditalic();
 void Appenddiscre();
 void Makeaccent();
 
-// ---- alignment commands out of place, end of a template ---------------------
-void Alignerror();
-void Noalignerror();
-void Omiterror();
-void Doendv();
-void Cserror();
-
 // ---- math-mode commands -----------------------------------------------------
 void Scanmath(int32_t p);    // fill the noad field p
 void Setmathchar(int32_t c); // append a noad for math code c
@@ -54,10 +47,6 @@ void Resumeafterd();         // back to the paragraph after a display
 void Doextension();
 void Fixlanguage();          // record a change of the language in a paragraph
 
-// ---- alignments ---------------------------------------------------------------
-void Initalign();
-void Alignpeek();            // what follows a row: another row, \noalign or the end
-
 // ---- discretionaries and math choices -----------------------------------------
 void Builddiscret();
 void Buildchoices();
@@ -73,6 +62,7 @@ void Buildpage();
 // ---- math nodes ---------------------------------------------------------------
 int32_t Newnoad();           // an ordinary noad with empty fields
 int32_t Newstyle(int32_t s); // a style node of style s
+void Flushmath();            // empty the current math list
 
 // ---- packaging ----------------------------------------------------------------
 void Boxerror(int32_t n);    // report the error, show box register n and void it

@@ -60,7 +60,6 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
     const char* command;
     const char* named;
   } cases[] = {
-      {"\\endcsname", "\\endcsname"},
       {"A", "the letter A"},  // a paragraph cannot start yet: the letter is dropped
       {"\\indent", "\\indent"},
   };
@@ -71,7 +70,7 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
         << c.command << "\n" << r.log;
   }
   // In scroll interaction the help line goes to the log.
-  Docresult r = Runline("\\scrollmode\\endcsname\\end");
+  Docresult r = Runline("\\scrollmode\\indent\\end");
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(Hasline(r.log, Poolstring(1299))) << r.log;
 }
