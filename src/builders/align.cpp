@@ -600,6 +600,7 @@ void Finalign() {
         Shiftamount(q) = o;
         Link(q) = static_cast<Halfword>(r);
         Link(s) = static_cast<Halfword>(q);
+        if (r == Nullpointer) Tail() = q;  // the rule was the list's last node
       }
     }
   }
