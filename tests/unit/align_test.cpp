@@ -322,6 +322,42 @@ TEST_F(Aligntest, APeriodicPreambleRepeatsItsTemplatesAndGlue) {
                                 (Wx + Wa));
 }
 
+// In the preamble only the token after \span is expanded (once); spaces
+// at the start of a u template are dropped, others kept; an assignment to
+// \tabskip is local to the alignment unless \globaldefs is positive.
+TEST_F(Aligntest, PreambleTokensAndAssignments) {
+  Run("\\def\\t{&e##}\\setbox1=\\vbox{\\halign{ x# i\\span\\t\\cr a&l\\cr}}");
+  EXPECT_EQ(Errors(), 0) << Logtext();
+  const std::vector<int32_t> e = Boxes(Listptr(Boxes(Listptr(Reg(1)))[0]));
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(Types(Listptr(e[0])), (std::vector<int32_t>{-1, -1, Gluenode, -1}));  // x a space i
+  EXPECT_EQ(Text(Listptr(e[0])), "xai");
+  EXPECT_EQ(Text(Listptr(e[1])), "el");
+
+  Run("\\setbox1=\\vbox{\\globaldefs=1 \\halign{#\\tabskip=2pt\\cr a\\cr}\\globaldefs=0 }"
+      "\\showthe\\tabskip");
+  EXPECT_EQ(Errors(), 0) << Logtext();
+  EXPECT_NE(Logtext().find("> 2.0pt."), std::string::npos) << Logtext();
+}
+
+// An entry may span 255 further columns, but not 256.
+TEST_F(Aligntest, AnEntrySpansAtMost255FurtherColumns) {
+  const std::string spans =  // 3 x 17 x 5 = 255 span marks
+      "\\def\\f{\\span\\span\\span\\span\\span}\\def\\g{\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f\\f}"
+      "\\setbox1=\\vbox{\\halign{&#\\cr a\\g\\g\\g";
+  Run(spans + "\\cr}}");
+  EXPECT_EQ(Errors(), 0) << Logtext();
+  const std::vector<int32_t> row = Boxes(Listptr(Boxes(Listptr(Reg(1)))[0]));
+  EXPECT_EQ(row.size(), 256u);  // the entry and the empty boxes of the columns it covers
+
+  Startengine();
+  Settings();
+  Setterminalline(spans + "\\span\\cr}}");
+  EXPECT_THROW(Maincontrol(), Jumpoutsignal);
+  EXPECT_NE(Logtext().find(Pooltext(911)), std::string::npos) << Logtext();
+  EXPECT_EQ(History, Historyfatal);
+}
+
 // ---- between rows --------------------------------------------------------------
 
 // \everycr comes after the preamble's \cr and after every row's; \noalign
