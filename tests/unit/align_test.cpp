@@ -613,12 +613,18 @@ TEST_F(Aligntest, DisplayAlignmentErrors) {
 }
 
 // The end of a template met where no finished v template is on top of the
-// input: the alignment cannot go on.
-TEST_F(Aligntest, AnEndOfTemplateElsewhereIsFatal) {
-  Setterminalline("\\setbox1=\\vbox{\\halign{#\\global\\let\\y\\cr a\\cr\\y");
-  EXPECT_THROW(Maincontrol(), Jumpoutsignal);
-  EXPECT_NE(Logtext().find(Pooltext(593)), std::string::npos) << Logtext();
-  EXPECT_EQ(History, Historyfatal);
+// input, or a u template that ends while another preamble is being read:
+// the alignment cannot go on.
+TEST_F(Aligntest, InterwovenPreamblesAndEntriesAreFatal) {
+  for (const char* line : {"\\setbox1=\\vbox{\\halign{#\\global\\let\\y\\cr a\\cr\\y",
+                           "\\let\\b={\\setbox1=\\vbox{\\halign{\\vbox\\b\\halign\\b#\\cr x\\cr}}"}) {
+    Startengine();
+    Settings();
+    Setterminalline(line);
+    EXPECT_THROW(Maincontrol(), Jumpoutsignal);
+    EXPECT_NE(Logtext().find(Pooltext(593)), std::string::npos) << line << Logtext();
+    EXPECT_EQ(History, Historyfatal);
+  }
 }
 
 }  // namespace
