@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "executive/assignments.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
@@ -32,6 +33,7 @@
 #include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
+#include "math/noads.h"
 #include "output/packaging.h"
 
 namespace vok {

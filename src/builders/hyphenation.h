@@ -1,6 +1,7 @@
-// The hyphenation exception table: words and their hyphen positions.
-// Entering and looking up exceptions joins this file when hyphenation
-// is built.
+// Hyphenation of words: the exception table with \hyphenation, the word
+// buffers that the line breaker fills, Hyphenate (exceptions first, then
+// the packed pattern trie) and Reconstitute, which rebuilds a word's
+// characters, ligatures and kerns around each permitted break.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +9,9 @@ namespace vok {
 
 constexpr int32_t Hyphsize = 307;
 
+// The exception table: 308 slots probed downward from the word's hash
+// (mod 307); along every probe path the stored words decrease (longer
+// first, then larger at the first differing character).
 extern int32_t Hyphword[Hyphsize + 1];    // string of each exception word, 0 free
 extern uint16_t Hyphlist[Hyphsize + 1];   // its list of hyphen positions
 extern int32_t Hyphcount;                 // exceptions stored
@@ -33,7 +37,21 @@ extern int32_t Hf;          // the font of the word
 extern int32_t Hyfchar;     // its hyphen character
 extern int32_t Hyfbchar;    // the right boundary seen after the word, 256 none
 
-// Hyphenate the gathered word in place.
+// Reconstitution state.
+extern int32_t Hyphenpassed;  // a permitted break that a ligature or kern crossed, 0 none
+extern int32_t Initlist;      // characters before the word that are rebuilt with it
+extern bool Initlig;          // the word starts inside a ligature
+extern bool Initlft;          // ... formed with the left boundary
+
+// \hyphenation: enter the words of a braced list under the current language.
+void Newhyphexcep();
+// Hyphenate the gathered word in place: every permitted break becomes a
+// discretionary; a word without one is left as it was.
 void Hyphenate();
+// Build after Holdlisthead the nodes for Hu[j], Hu[j+1], ... up to the first
+// place where the text can be cut; the index of the last character used.
+// rb is the character after position n (256 none), th the hyphen character
+// to try at permitted breaks (256 none). Sets Hyphenpassed.
+int32_t Reconstitute(int32_t j, int32_t n, int32_t rb, int32_t th);
 
 }  // namespace vok

@@ -8,7 +8,7 @@
 
 #include "builders/align.h"
 #include "executive/handlers.h"
-#include "executive/unbuilt.h"
+#include "executive/paragraphs.h"
 #include "foundation/errors.h"
 #include "foundation/memory.h"
 #include "foundation/nodes.h"

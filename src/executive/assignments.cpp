@@ -12,6 +12,8 @@
 // are changed outright and never restored.
 #include "executive/assignments.h"
 
+#include "builders/hyphenation.h"
+#include "builders/trie.h"
 #include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
@@ -72,11 +74,6 @@ inline void Worddefine(int32_t a, int32_t p, int32_t w) {
 inline void Getnonblanknonrelax() {
   do Getxtoken();
   while (Curcmd == Cmdspace || Curcmd == Cmdrelax);
-}
-
-// A sum of 32-bit values that wraps around instead of overflowing.
-inline int32_t Wrappingsum(int32_t x, int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
 }
 
 // The largest value of a code table (its base is the modifier).

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "builders/pagebuilder.h"
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
@@ -28,6 +29,7 @@
 #include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
+#include "math/noads.h"
 #include "output/packaging.h"
 #include "output/shipout.h"
 

@@ -21,12 +21,15 @@
 #include <cstdlib>
 
 #include "builders/align.h"
+#include "builders/pagebuilder.h"
 #include "executive/alignerrors.h"
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"
+#include "executive/extensions.h"
 #include "executive/handlers.h"
 #include "executive/messages.h"
+#include "executive/paragraphs.h"
 #include "executive/unbuilt.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
@@ -38,6 +41,7 @@
 #include "input/savestack.h"
 #include "input/scanner.h"
 #include "input/scanning.h"
+#include "math/noads.h"
 #include "output/fonts.h"
 #include "output/packaging.h"
 

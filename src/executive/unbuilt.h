@@ -12,19 +12,6 @@ namespace vok {
 // help line, for the command in Curcmd/Curchr; the command is dropped.
 void Unbuiltcommand();
 
-// ---- paragraphs and list items --------------------------------------------
-void Newgraf(bool indented);
-void Indentinhmod();
-void Headforvmode();
-void Endgraf();
-void Begininserto();
-void Makemark();
-void Appendpenalt();
-void Deletelast();
-void Unpackage();
-void Appenditalic();
-void Appenddiscre();
-void Makeaccent();
 
 // ---- math-mode commands -----------------------------------------------------
 void Scanmath(int32_t p);    // fill the noad field p
@@ -43,28 +30,9 @@ void Starteqno();
 void Aftermath();
 void Resumeafterd();         // back to the paragraph after a display
 
-// ---- extensions ---------------------------------------------------------------
-void Doextension();
-void Fixlanguage();          // record a change of the language in a paragraph
-
-// ---- discretionaries and math choices -----------------------------------------
-void Builddiscret();
+// ---- math choices and lists -----------------------------------------------------
 void Buildchoices();
 int32_t Finmlist(int32_t p); // the finished math list of the current level
 
-// ---- hyphenation ----------------------------------------------------------------
-void Newpatterns();          // \patterns: enter a list of patterns
-void Newhyphexcep();         // \hyphenation: enter exception words
-
-// ---- page builder -------------------------------------------------------------
-void Buildpage();
-
-// ---- math nodes ---------------------------------------------------------------
-int32_t Newnoad();           // an ordinary noad with empty fields
-int32_t Newstyle(int32_t s); // a style node of style s
-void Flushmath();            // empty the current math list
-
-// ---- packaging ----------------------------------------------------------------
-void Boxerror(int32_t n);    // report the error, show box register n and void it
 
 }  // namespace vok

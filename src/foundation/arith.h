@@ -23,5 +23,13 @@ int32_t Badness(int32_t t, int32_t s);
 // -x in 32-bit two's complement. Sums of registers wrap round, so a value
 // may be -2^31, whose negation wraps to itself.
 inline int32_t Wrappingneg(int32_t x) { return static_cast<int32_t>(0u - static_cast<uint32_t>(x)); }
+// x + y and x - y in 32-bit two's complement: sums of dimensions, penalties
+// and demerits wrap round instead of overflowing.
+inline int32_t Wrappingsum(int32_t x, int32_t y) {
+  return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
+}
+inline int32_t Wrappingdiff(int32_t x, int32_t y) {
+  return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
+}
 
 }  // namespace vok

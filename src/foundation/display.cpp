@@ -162,14 +162,13 @@ void Printfontid(int32_t f) {
 void Shortdisplay(int32_t p) {
   while (p > Nullpointer) {
     if (p >= Himemmin) {
-      if (p <= Memend) {
-        if (Font(p) != Fontinshortd) {
-          Printfontid(Font(p));
-          Printchar(' ');
-          Fontinshortd = Font(p);
-        }
-        Print(Character(p));
+      if (p > Memend) return;  // a damaged link: nothing beyond the memory is read
+      if (Font(p) != Fontinshortd) {
+        Printfontid(Font(p));
+        Printchar(' ');
+        Fontinshortd = Font(p);
       }
+      Print(Character(p));
     } else {
       switch (Nodetype(p)) {
         case Hboxnode: case Vboxnode: case Insertnode: case Marknode:
@@ -192,8 +191,8 @@ void Shortdisplay(int32_t p) {
           Shortdisplay(Prebreaklist(p));
           Shortdisplay(Postbreaklist(p));
           int32_t n = Replacecount(p);
-          while (n > 0) {
-            if (Link(p) != Nullpointer) p = Link(p);
+          while (n > 0 && Link(p) != Nullpointer && Link(p) <= Memend) {
+            p = Link(p);
             --n;
           }
           break;

@@ -50,8 +50,8 @@ inline void Cleartotals() {
 }
 
 inline void Addglue(int32_t g) {
-  Totalstretch[Stretchorder(g)] += Stretch(g);
-  Totalshrink[Shrinkorder(g)] += Shrink(g);
+  Totalstretch[Stretchorder(g)] = Wrappingsum(Totalstretch[Stretchorder(g)], Stretch(g));
+  Totalshrink[Shrinkorder(g)] = Wrappingsum(Totalshrink[Shrinkorder(g)], Shrink(g));
 }
 
 // The highest order whose total is not zero; finite when all are.
@@ -181,7 +181,7 @@ int32_t Hpack(int32_t p, Scaled w, int32_t m) {
     while (p >= Himemmin) {  // a run of characters (or a ligature's character)
       const int32_t f = Font(p);
       const Memoryword i = Charinfo(f, Character(p));
-      x += Charwidth(f, i);
+      x = Wrappingsum(x, Charwidth(f, i));
       const Scaled ch = Charheight(f, i);
       if (ch > h) h = ch;
       const Scaled cd = Chardepth(f, i);
@@ -194,10 +194,10 @@ int32_t Hpack(int32_t p, Scaled w, int32_t m) {
       case Vboxnode:
       case Rulenode:
       case Unsetnode: {
-        x += Width(p);
+        x = Wrappingsum(x, Width(p));
         const Scaled s = Nodetype(p) >= Rulenode ? 0 : Shiftamount(p);
-        if (Height(p) - s > h) h = Height(p) - s;
-        if (Depth(p) + s > d) d = Depth(p) + s;
+        if (Wrappingdiff(Height(p), s) > h) h = Wrappingdiff(Height(p), s);
+        if (Wrappingsum(Depth(p), s) > d) d = Wrappingsum(Depth(p), s);
         break;
       }
       case Insertnode:
@@ -226,7 +226,7 @@ int32_t Hpack(int32_t p, Scaled w, int32_t m) {
         continue;
       case Gluenode: {
         int32_t g = Gluespecptr(p);
-        x += Width(g);
+        x = Wrappingsum(x, Width(g));
         Addglue(g);
         if (Subtype(p) >= Alignedleaders) {
           g = Leaderbox(p);
@@ -237,7 +237,7 @@ int32_t Hpack(int32_t p, Scaled w, int32_t m) {
       }
       case Kernnode:
       case Mathnode:
-        x += Width(p);
+        x = Wrappingsum(x, Width(p));
         break;
       default:
         break;
@@ -247,10 +247,10 @@ int32_t Hpack(int32_t p, Scaled w, int32_t m) {
   if (Adjusttail != Nullpointer) Link(Adjusttail) = Nullpointer;
   Height(r) = h;
   Depth(r) = d;
-  if (m == Specadditional) w += x;
+  if (m == Specadditional) w = Wrappingsum(w, x);
   Width(r) = w;
   Scaled v = 0;
-  const Report k = Setglue(r, w - x, Parhorizbadness(), Parhorizfuzz(), v);
+  const Report k = Setglue(r, Wrappingdiff(w, x), Parhorizbadness(), Parhorizfuzz(), v);
   if (k == Report::None) return r;
   if (k == Report::Overfull && Paroverfullmarkwidth() > 0 && v > Parhorizfuzz()) {
     while (Link(q) != Nullpointer) q = Link(q);
@@ -295,17 +295,17 @@ int32_t Vpackage(int32_t p, Scaled h, int32_t m, Scaled l) {
       case Vboxnode:
       case Rulenode:
       case Unsetnode: {
-        x += d + Height(p);
+        x = Wrappingsum(x, Wrappingsum(d, Height(p)));
         d = Depth(p);
         const Scaled s = Nodetype(p) >= Rulenode ? 0 : Shiftamount(p);
-        if (Width(p) + s > w) w = Width(p) + s;
+        if (Wrappingsum(Width(p), s) > w) w = Wrappingsum(Width(p), s);
         break;
       }
       case Gluenode: {
-        x += d;
+        x = Wrappingsum(x, d);
         d = 0;
         int32_t g = Gluespecptr(p);
-        x += Width(g);
+        x = Wrappingsum(x, Width(g));
         Addglue(g);
         if (Subtype(p) >= Alignedleaders) {
           g = Leaderbox(p);
@@ -314,7 +314,7 @@ int32_t Vpackage(int32_t p, Scaled h, int32_t m, Scaled l) {
         break;
       }
       case Kernnode:
-        x += d + Width(p);
+        x = Wrappingsum(x, Wrappingsum(d, Width(p)));
         d = 0;
         break;
       default:
@@ -323,15 +323,15 @@ int32_t Vpackage(int32_t p, Scaled h, int32_t m, Scaled l) {
   }
   Width(r) = w;
   if (d > l) {  // the depth beyond the limit goes into the height
-    x += d - l;
+    x = Wrappingsum(x, Wrappingdiff(d, l));
     Depth(r) = l;
   } else {
     Depth(r) = d;
   }
-  if (m == Specadditional) h += x;
+  if (m == Specadditional) h = Wrappingsum(h, x);
   Height(r) = h;
   Scaled v = 0;
-  const Report k = Setglue(r, h - x, Parvertbadness(), Parvertfuzz(), v);
+  const Report k = Setglue(r, Wrappingdiff(h, x), Parvertbadness(), Parvertfuzz(), v);
   if (k == Report::None) return r;
   Reporthead(k, v, false);
   if (Outputactive) {

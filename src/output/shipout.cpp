@@ -69,6 +69,25 @@ inline int32_t Roundglue(float glueset, double total) {
   return static_cast<int32_t>(std::round(t));
 }
 
+// The size of glue g in a box set with sign gsign in order gorder at the
+// given ratio: its width plus what the running total of the box's glue
+// (curglue, rounded to curg so far) adds, so that rounding errors do not
+// accumulate along the box.
+inline int32_t Gluesize(int32_t g, int32_t gsign, int32_t gorder, float ratio, double& curglue,
+                        int32_t& curg) {
+  const int32_t size = Width(g) - curg;
+  if (gsign == Signstretching) {
+    if (Stretchorder(g) == gorder) {
+      curglue += Stretch(g);
+      curg = Roundglue(ratio, curglue);
+    }
+  } else if (gsign == Signshrinking && Shrinkorder(g) == gorder) {
+    curglue -= Shrink(g);
+    curg = Roundglue(ratio, curglue);
+  }
+  return size + curg;
+}
+
 // Output the box in Tempptr with the writer of its kind.
 inline void Outputbox() {
   if (Nodetype(Tempptr) == Vboxnode)
@@ -152,19 +171,7 @@ void Hlistout() {
         break;
       case Gluenode: {
         G = Gluespecptr(p);
-        Rulewd = Width(G) - curg;
-        if (gsign != Signnormal) {
-          if (gsign == Signstretching) {
-            if (Stretchorder(G) == gorder) {
-              curglue += Stretch(G);
-              curg = Roundglue(Glueset(thisbox), curglue);
-            }
-          } else if (Shrinkorder(G) == gorder) {
-            curglue -= Shrink(G);
-            curg = Roundglue(Glueset(thisbox), curglue);
-          }
-        }
-        Rulewd += curg;
+        Rulewd = Gluesize(G, gsign, gorder, Glueset(thisbox), curglue, curg);
         if (Subtype(p) >= Alignedleaders) {
           const int32_t leaderbox = Leaderbox(p);
           if (Nodetype(leaderbox) == Rulenode) {
@@ -298,19 +305,7 @@ void Vlistout() {
         break;
       case Gluenode: {
         G = Gluespecptr(p);
-        Ruleht = Width(G) - curg;
-        if (gsign != Signnormal) {
-          if (gsign == Signstretching) {
-            if (Stretchorder(G) == gorder) {
-              curglue += Stretch(G);
-              curg = Roundglue(Glueset(thisbox), curglue);
-            }
-          } else if (Shrinkorder(G) == gorder) {
-            curglue -= Shrink(G);
-            curg = Roundglue(Glueset(thisbox), curglue);
-          }
-        }
-        Ruleht += curg;
+        Ruleht = Gluesize(G, gsign, gorder, Glueset(thisbox), curglue, curg);
         if (Subtype(p) >= Alignedleaders) {
           const int32_t leaderbox = Leaderbox(p);
           if (Nodetype(leaderbox) == Rulenode) {

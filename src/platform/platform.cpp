@@ -63,6 +63,29 @@ int Peekbyte(File& f) {
 
 bool Atend(File& f) { return Peekbyte(f) == Endoffile; }
 
+bool Readinteger(File& f, std::int32_t& n) {
+  if (f.isterminal) std::fflush(Fp(Terminalout()));
+  std::FILE* fp = Fp(f);
+  int c = getc_unlocked(fp);
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') c = getc_unlocked(fp);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = getc_unlocked(fp);
+  }
+  if (c < '0' || c > '9') {
+    if (c != EOF) ungetc(c, fp);
+    return false;
+  }
+  std::int64_t v = 0;
+  for (; c >= '0' && c <= '9'; c = getc_unlocked(fp))
+    if (v <= INT32_MAX) v = v * 10 + (c - '0');  // stays far inside 64 bits
+  if (c != EOF) ungetc(c, fp);
+  if (v > INT32_MAX) v = INT32_MAX;
+  n = static_cast<std::int32_t>(negative ? -v : v);
+  return true;
+}
+
 void Writebyte(File& f, int b) { putc_unlocked(b, Fp(f)); }
 
 void Writebytes(File& f, const std::uint8_t* p, std::size_t n) {

@@ -27,6 +27,11 @@ inline bool Isopen(const File& f) { return f.handle != nullptr; }
 int Readbyte(File& f);
 int Peekbyte(File& f);
 bool Atend(File& f);
+// A whole number in decimal: blanks, tabs and line ends are skipped, then
+// an optional sign and digits (a value beyond 32 bits saturates). False,
+// with nothing stored, when the file ends first or no number stands there;
+// the character that ends the number is left unread.
+bool Readinteger(File& f, std::int32_t& n);
 
 void Writebyte(File& f, int b);
 void Writebytes(File& f, const std::uint8_t* p, std::size_t n);

@@ -192,4 +192,21 @@ TEST(Boxerrors, MessagesHelpAndRecovery) {
   EXPECT_TRUE(Has(r.log, "[0.0pt]")) << r.log;
 }
 
+// Boxes whose sizes pass the largest 32-bit value: the sums wrap round in
+// 32 bits, as register sums do, and the run goes on. Three rules of 16000pt
+// add up to 3 x 16000 x 65536 = 3145728000sp, which is 3145728000 - 2^32 =
+// -1149239296sp = -17536.0pt; with 2000pt of natural width more the
+// horizontal sum is 3276800000sp, wrapped -1018167296sp = -15536.0pt.
+TEST(Boxlists, SizesBeyondTheLargestIntegerWrapRound) {
+  Docresult r = Typeset(R"(\hbadness=10000 \vbadness=10000 \hfuzz=16383pt \vfuzz=16383pt
+\setbox1=\vbox{\hrule height 16000pt \hrule height 16000pt \hrule height 16000pt}
+\setbox2=\hbox{\vrule width 16000pt \vrule width 16000pt \kern 16000pt \hskip 2000pt}
+\message{[\the\ht1][\the\wd2]}
+\setbox3=\vbox spread 1000pt{\unvcopy1}\setbox4=\hbox to 100pt{\unhcopy2}
+\end
+)");
+  EXPECT_EQ(r.status, 0) << r.log << r.errors;
+  EXPECT_TRUE(Has(r.log, "[-17536.0pt][-15536.0pt]")) << r.log;
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "../shared/filetext.h"
 
 namespace vokdoc {
@@ -94,6 +96,18 @@ Docresult Rundocument(const Docoptions& options) {
     }
   }
 
+  // Every page output file the engine writes must pass the strict decoder,
+  // with the widths of the fonts it finds beside the document.
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".dvi") continue;
+    const fs::path fonts = fs::is_directory(dir / "Vokfonts") ? dir / "Vokfonts" : dir;
+    const std::string cmd = std::string(VOK_TOOL_DIR) + "/dvidecode --quiet --fonts '" + fonts.string() +
+                            "' '" + entry.path().string() + "' 2>'" + (side / "dvicheck").string() + "'";
+    if (std::system(cmd.c_str()) != 0) {
+      result.dvicheck = Readwhole(side / "dvicheck");
+      if (options.checkdvi) ADD_FAILURE() << "the decoder rejects the page output file: " << result.dvicheck;
+    }
+  }
   result.terminal = Readwhole(side / "stdout");
   result.errors = Readwhole(side / "stderr");
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {

@@ -33,6 +33,7 @@ struct Docoptions {
   std::string pool;                            // when not empty: the text of Vokformats/vok.pool
                                                //   instead of the real one
   int timeoutseconds = 30;                     // the run is killed after this
+  bool checkdvi = true;                        // a page output file the decoder rejects fails the test
 };
 
 struct Docresult {
@@ -40,6 +41,7 @@ struct Docresult {
   std::string terminal;   // standard output
   std::string errors;     // standard error (the engine writes nothing there)
   std::string log;        // the text of the one .log file the run left (empty when none)
+  std::string dvicheck;   // the decoder's complaint about a page output file (empty: sound or none)
   std::map<std::string, std::string> files;  // every regular file in the directory after the
                                              //   run (Vokformats/ excluded), by relative name
 };

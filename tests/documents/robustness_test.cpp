@@ -82,14 +82,15 @@ TEST(Robustness, NegativeCaseNumberPassesEverySeparator) {
   }
 }
 
-// The stop command with dead cycles pending forces a last page out; that
-// page leaves no dead cycles behind, so the stop command ends the job the
-// second time it is read.
+// The stop command with dead cycles pending forces a last page out (an
+// empty box, fill glue and a forcing penalty, shipped out without an
+// output routine); the ship-out ends the dead cycles, so the stop command
+// ends the job the second time it is read.
 TEST(Robustness, StopCommandWithDeadCyclesEndsTheJob) {
   Docresult r = Runtext("\\deadcycles=7 \\end\n", "", 10);
   Expectclean(r);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // No pages were written.
+  EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 
 // Sums of registers wrap round, so a register can hold -2^31; negating it,

@@ -410,6 +410,41 @@ TEST_F(Aligntest, ValignSetsColumnsOfVerticalEntries) {
   Expectglue(c2[1], Signnormal, 0, 0.0f);
 }
 
+// Modes: \valign in vertical mode starts a paragraph and puts its columns
+// into it, with the space factor 1000 after them; \halign in a paragraph
+// ends the paragraph first; a paragraph begun in a column entry is ended
+// with the entry.
+TEST_F(Aligntest, AlignmentsChangeModeFirst) {
+  Run("\\hsize=20pt\\parfillskip=0pt plus 1fil\\setbox1=\\vbox{\\indent\\halign{#\\cr x\\cr}}"
+      "\\setbox2=\\hbox{\\valign{#\\cr x\\cr}}");
+  EXPECT_EQ(Errors(), 0) << Logtext();
+  const std::vector<int32_t> b1 = Boxes(Listptr(Reg(1)));
+  ASSERT_EQ(b1.size(), 2u);                                 // the paragraph's line, then the row
+  EXPECT_EQ(Width(b1[0]), 20 * Pt);
+  EXPECT_EQ(Text(Listptr(Boxes(Listptr(b1[1]))[0])), "x");
+  // The column's entry holds the paragraph's one line.
+  const std::vector<int32_t> col = Boxes(Listptr(Reg(2)));
+  ASSERT_EQ(col.size(), 1u);
+  const std::vector<int32_t> entry = Boxes(Listptr(col[0]));
+  ASSERT_EQ(entry.size(), 1u);
+  const std::vector<int32_t> lines = Boxes(Listptr(entry[0]));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Width(lines[0]), 20 * Pt);
+  EXPECT_EQ(Text(Listptr(lines[0])), "x");
+
+  Startengine();
+  Settings();
+  Setterminalline("\\sfcode`\\x=999 \\valign{#\\cr\\kern3pt\\cr}x\\valign{#\\cr\\kern3pt\\cr}");
+  EXPECT_THROW(Maincontrol(), Jumpoutsignal);
+  EXPECT_EQ(Errors(), 0) << Logtext();
+  EXPECT_EQ(Mode(), Modehorizontal);
+  ASSERT_EQ(Types(Link(Head())), (std::vector<int32_t>{Hboxnode, Vboxnode, -1, Vboxnode}));
+  EXPECT_EQ(Height(Tail()), 3 * Pt);
+  EXPECT_EQ(Spacefactor(), 1000);
+  EXPECT_EQ(Saveptr, 0);
+  EXPECT_EQ(Alignptr, Nullpointer);
+}
+
 // An alignment inside an entry of another: the outer one's state comes back.
 TEST_F(Aligntest, AlignmentsNest) {
   Run("\\setbox1=\\vbox{\\halign{#&x#\\cr\\vbox{\\halign{#\\cr aa\\cr e\\cr}}&e\\cr i&i\\cr}}");

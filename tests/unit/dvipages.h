@@ -38,6 +38,12 @@ struct Mark {
   char kind;  // 'c' character, 'r' rule
   int32_t font, code, h, v, ht, wd;
 };
+// A special as placed by the reader: its file position and opcode, where
+// the reader stands, and its text.
+struct Special {
+  int32_t at, op, h, v;
+  std::string text;
+};
 struct Fontdef {
   int32_t at, k, size, dsize;
   uint8_t check[4];
@@ -49,6 +55,7 @@ struct Page {
   int32_t prev;
   std::vector<Command> commands;
   std::vector<Mark> marks;
+  std::vector<Special> specials;
 };
 struct File {
   std::string bytes;
@@ -180,6 +187,7 @@ inline File Read(const std::string& bytes) {
         } else if (o == vok::Opxxx1 || o == vok::Opxxx4) {
           const int n = o == vok::Opxxx1 ? 1 : 4;
           c.arg = static_cast<int32_t>(Unsigned(b, at, n));
+          p.specials.push_back({c.at, o, r.h, r.v, b.substr(at + static_cast<std::size_t>(n), static_cast<std::size_t>(c.arg))});
           at += static_cast<std::size_t>(n + c.arg);
         } else if (o == vok::Opfntdef1) {
           f.fontdefs.push_back(Readfontdef(b, --at));

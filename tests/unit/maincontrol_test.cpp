@@ -490,9 +490,7 @@ TEST_F(Maincontroltest, SpacesOutsideParagraphsAndSkippingSpaces) {
   Runline("~~\\relax~");
   EXPECT_EQ(Link(Head()), Nullpointer);
 
-  Pushnest();
-  Mode() = Modehorizontal;
-  Spacefactor() = 1000;
+  Starthorizontal();  // the list's language is \language's: no language change
   Runline("\\ignorespaces~~~a\\relax");
   EXPECT_EQ(Listtext(), "a");
 }

@@ -1,0 +1,68 @@
+// Documents whose paragraphs the line breaker breaks: the paragraph trace
+// of a typed paragraph in the fixture font, and the line count it leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docrunner.h"
+
+using namespace vokdoc;
+
+namespace {
+
+Docresult Typeset(const std::string& text) {
+  return Rundoc(Codes + text, "",
+                {{"Vokfonts/roman.zol", Readfile(std::string(VOK_FONT_DIR) + "/roman.zol")}});
+}
+
+// roman's interword glue is 218240sp plus 109440sp minus 72960sp; "a" is
+// 5pt. "aa aaa" is 1856640sp, so a line of 1911360sp stretches by half the
+// stretch of its one space: badness 12, demerits (10 + 12)^2. "aa aaa aa"
+// is too wide for the shrink of two spaces, and "aa" alone cannot stretch.
+TEST(Linebreaking, TheTraceOfATypedParagraph) {
+  Docresult r = Typeset(
+      "\\font\\r=roman \\r \\hsize=1911360sp \\pretolerance=100 \\tolerance=200 "
+      "\\linepenalty=10 \\adjdemerits=10000 \\parfillskip=0pt plus 1fil "
+      "\\tracingparagraphs=1 \\noindent aa aaa aa a\\par "
+      "\\message{[\\the\\prevgraf]}\\end\n");
+  EXPECT_TRUE(Has(r.log,
+                  "@first pass\n"
+                  "\\r aa aaa \n"
+                  "@ via @@0 b=12 p=0 d=484\n"
+                  "@@1: line 1.2 t=484 -> @@0\n"
+                  "aa a \n"  // the fill glue shows as a blank
+                  "@\\par via @@1 b=0 p=-10000 d=100\n"
+                  "@@2: line 2.2- t=584 -> @@1\n"))
+      << r.log;
+  EXPECT_TRUE(Has(r.terminal, "[2]")) << r.terminal;
+  EXPECT_FALSE(Has(r.log, "! ")) << r.log;
+}
+
+// A paragraph that only a hyphen can break: the first pass finds nothing,
+// the second hyphenates "aaaxaaa" after its fourth letter (an exception)
+// and breaks there. The first line, "aa aaax-", is 2420480sp, exactly the
+// line width: demerits 10^2 + 50^2; the last line follows a hyphen. With
+// emergency stretch the second pass is not the last one, so the last line
+// is not the final pass's rescue of a lone active node.
+TEST(Linebreaking, TheSecondPassHyphenates) {
+  Docresult r = Typeset(
+      "\\font\\r=roman \\r \\hyphenchar\\r=`- \\hsize=2420480sp \\pretolerance=100 "
+      "\\tolerance=200 \\linepenalty=10 \\hyphenpenalty=50 \\finalhyphendemerits=5000 "
+      "\\parfillskip=0pt plus 1fil \\emergencystretch=1pt \\hyphenation{aaax-aaa}"
+      "\\tracingparagraphs=1 \\noindent aa aaaxaaa\\par "
+      "\\message{[\\the\\prevgraf]}\\end\n");
+  EXPECT_TRUE(Has(r.log,
+                  "@first pass\n"
+                  "@second pass\n"
+                  "\\r aa aaax-\n"
+                  "@\\discretionary via @@0 b=0 p=50 d=2600\n"
+                  "@@1: line 1.2- t=2600 -> @@0\n"
+                  "aaa \n"
+                  "@\\par via @@1 b=0 p=-10000 d=5100\n"
+                  "@@2: line 2.2- t=7700 -> @@1\n"))
+      << r.log;
+  EXPECT_TRUE(Has(r.terminal, "[2]")) << r.terminal;
+  EXPECT_FALSE(Has(r.log, "! ")) << r.log;
+}
+
+}  // namespace
