@@ -189,8 +189,7 @@ TEST_F(Aligntest, ColumnWidthsComeFromTheWidestEntries) {
 
 // The preamble packed to a size sets the column glue, and every row gets
 // that setting; an entry narrower than its column with no glue of its own
-// keeps ratio 0 and is stretching; one wider than the column... cannot be:
-// the column is as wide as its widest entry.
+// is stretching with ratio 0.
 TEST_F(Aligntest, ToAndSpreadSetTheColumnGlueOfEveryRow) {
   const struct {
     const char* spec;
