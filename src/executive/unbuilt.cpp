@@ -39,13 +39,6 @@ void Unbuiltcommand() {
 }
 
 
-// Alignment commands out of place, end of a template.
-VOK_WEAK void Alignerror() { Unbuiltcommand(); }
-VOK_WEAK void Noalignerror() { Unbuiltcommand(); }
-VOK_WEAK void Omiterror() { Unbuiltcommand(); }
-VOK_WEAK void Doendv() { Unbuiltcommand(); }
-VOK_WEAK void Cserror() { Unbuiltcommand(); }
-
 // Math-mode commands.
 VOK_WEAK void Scanmath(int32_t) { Unbuiltcommand(); }
 VOK_WEAK void Setmathchar(int32_t) { Unbuiltcommand(); }
@@ -64,9 +57,7 @@ VOK_WEAK void Aftermath() { Unbuiltcommand(); }
 // Nothing starts a display yet.
 VOK_WEAK void Resumeafterd() {}
 
-// Alignments.
-VOK_WEAK void Initalign() { Unbuiltcommand(); }
-VOK_WEAK void Alignpeek() {}
+// Math choices and lists.
 VOK_WEAK void Buildchoices() {}
 // The finished math list of the current level, which is popped.
 VOK_WEAK int32_t Finmlist(int32_t) {

@@ -13,13 +13,6 @@ namespace vok {
 void Unbuiltcommand();
 
 
-// ---- alignment commands out of place, end of a template ---------------------
-void Alignerror();
-void Noalignerror();
-void Omiterror();
-void Doendv();
-void Cserror();
-
 // ---- math-mode commands -----------------------------------------------------
 void Scanmath(int32_t p);    // fill the noad field p
 void Setmathchar(int32_t c); // append a noad for math code c
@@ -36,10 +29,6 @@ void Initmath();
 void Starteqno();
 void Aftermath();
 void Resumeafterd();         // back to the paragraph after a display
-
-// ---- alignments ---------------------------------------------------------------
-void Initalign();
-void Alignpeek();            // what follows a row: another row, \noalign or the end
 
 // ---- math choices and lists -----------------------------------------------------
 void Buildchoices();

@@ -60,7 +60,8 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
     const char* command;
     const char* named;
   } cases[] = {
-      {"\\endcsname", "\\endcsname"},
+      // a formula cannot start yet: the math shift is dropped
+      {"\\catcode`\\$=3 \\indent$", "math shift character $"},
   };
   for (const auto& c : cases) {
     Docresult r = Runline(std::string(c.command) + "\\end");
@@ -69,7 +70,7 @@ TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
         << c.command << "\n" << r.log;
   }
   // In scroll interaction the help line goes to the log.
-  Docresult r = Runline("\\scrollmode\\endcsname\\end");
+  Docresult r = Runline("\\scrollmode\\catcode`\\$=3 \\indent$\\end");
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(Hasline(r.log, Poolstring(1299))) << r.log;
 }
