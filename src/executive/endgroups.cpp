@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "builders/align.h"
 #include "executive/boxes.h"
 #include "executive/handlers.h"
 #include "executive/mathcmds.h"

@@ -20,7 +20,9 @@
 
 #include <cstdlib>
 
+#include "builders/align.h"
 #include "builders/pagebuilder.h"
+#include "executive/alignerrors.h"
 #include "executive/assignments.h"
 #include "executive/boxes.h"
 #include "executive/endgroups.h"

@@ -8,7 +8,6 @@
 #include "builders/hyphenation.h"
 #include "builders/pagebuilder.h"
 #include "builders/trie.h"
-#include "format/format.h"
 #include "input/eqtb.h"
 #include "input/savestack.h"
 #include "input/toklists.h"
@@ -38,22 +37,5 @@ void Unbuiltcommand() {
   Help(1299);
   Error();
 }
-
-
-// Alignment commands out of place, end of a template.
-VOK_WEAK void Alignerror() { Unbuiltcommand(); }
-VOK_WEAK void Noalignerror() { Unbuiltcommand(); }
-VOK_WEAK void Omiterror() { Unbuiltcommand(); }
-VOK_WEAK void Doendv() { Unbuiltcommand(); }
-VOK_WEAK void Cserror() { Unbuiltcommand(); }
-
-// Alignments.
-VOK_WEAK void Initalign() { Unbuiltcommand(); }
-VOK_WEAK void Alignpeek() {}
-
-// Format files: none can be loaded or dumped yet.
-VOK_WEAK bool Openfmtfile() { return false; }
-VOK_WEAK bool Loadfmtfile() { return false; }
-VOK_WEAK void Storefmtfile() {}
 
 }  // namespace vok

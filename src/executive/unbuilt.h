@@ -12,17 +12,4 @@ namespace vok {
 // help line, for the command in Curcmd/Curchr; the command is dropped.
 void Unbuiltcommand();
 
-
-// ---- alignment commands out of place, end of a template ---------------------
-void Alignerror();
-void Noalignerror();
-void Omiterror();
-void Doendv();
-void Cserror();
-
-// ---- alignments ---------------------------------------------------------------
-void Initalign();
-void Alignpeek();            // what follows a row: another row, \noalign or the end
-
-
 }  // namespace vok

@@ -65,4 +65,42 @@ TEST(Linebreaking, TheSecondPassHyphenates) {
   EXPECT_FALSE(Has(r.log, "! ")) << r.log;
 }
 
+// Memory is released: ten thousand paragraphs, broken with hyphenation
+// (the first pass's tolerance is too low, so every paragraph goes through
+// the hyphenating second pass), packed and shipped in pages, leave memory
+// as a thousand paragraphs do. A node kept per paragraph would grow the
+// memory's regions by thousands of words, which the statistics at the end
+// report.
+TEST(Linebreaking, TenThousandParagraphsReleaseTheirMemory) {
+  const auto run = [](int paragraphs) {
+    return Rundoc(Codes + R"(\font\b=book \b \hsize=150pt \vsize=200pt \parfillskip=0pt plus 1fil
+\baselineskip=12pt \parindent=10pt \pretolerance=-1 \tolerance=800 \hyphenpenalty=50
+\hyphenchar\b=`- \lefthyphenmin=2 \righthyphenmin=2 \tracingstats=1 \hbadness=10000
+\patterns{1ba 1be 1bo 1da 1de 1do 1la 1le 1lo 1ma 1me 1mo 1ra 1re 1ro 1ta 1te 1to}
+\hyphenation{ta-ba-de}
+\def\para{Tabadelo merato dolabe, ramelo tabade bolatero. Madore leto
+  baremo dola terobe malotare; delabo moretala ramo tedo labe rotamede.\par}
+\count1=0
+\def\loop{\para \advance\count1 by 1 \ifnum\count1<)" + std::to_string(paragraphs) + R"( \expandafter\loop\fi}
+\loop
+\end
+)",
+                  "", {{"Vokfonts/book.zol", Readfile(std::string(VOK_FONT_DIR) + "/book.zol")}});
+  };
+  const Docresult small = run(1000), large = run(10000);
+  ASSERT_LE(large.status, 1) << large.log.substr(0, 2000);
+  ASSERT_LE(small.status, 1) << small.log.substr(0, 2000);
+  // The words of memory in use at the most; a page can hold a few more
+  // words one time than another, but nothing grows with the paragraphs.
+  const auto words = [](const std::string& log) {
+    const size_t at = log.find(" words of memory out of ");
+    if (at == std::string::npos) return -1L;
+    return std::stol(log.substr(log.rfind(' ', at - 1) + 1, at));
+  };
+  ASSERT_GT(words(small.log), 0) << small.log;
+  EXPECT_GE(words(large.log), words(small.log));
+  EXPECT_LE(words(large.log), words(small.log) + 100) << "memory grows with the paragraphs";
+  EXPECT_TRUE(Has(large.terminal, "Pages written to doc.dvi (")) << large.terminal;
+}
+
 }  // namespace

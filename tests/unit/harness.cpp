@@ -213,6 +213,11 @@ void Pushline(const std::string& text, int32_t name) {
   Beginfilerea();
   Curinput.Name = static_cast<uint16_t>(name);
   Curinput.State = Statenewline;
+  // The line and its end-of-line character must fit the buffer.
+  if (First + static_cast<int32_t>(text.size()) + 1 >= Buffercapacity) {
+    ADD_FAILURE() << "a terminal line of " << text.size() << " characters does not fit the buffer";
+    return;
+  }
   Last = First;
   for (unsigned char c : text) Buffer[Last++] = Xord[c];
   Curinput.Limit = static_cast<uint16_t>(Last);
@@ -355,6 +360,11 @@ void Startengine() {
 
 void Setterminalline(const std::string& text) {
   using namespace vok;
+  // The line and its end-of-line character must fit the buffer.
+  if (First + static_cast<int32_t>(text.size()) + 1 >= Buffercapacity) {
+    ADD_FAILURE() << "a terminal line of " << text.size() << " characters does not fit the buffer";
+    return;
+  }
   Last = First;
   for (unsigned char c : text) Buffer[Last++] = Xord[c];
   Loc() = static_cast<uint16_t>(First);

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Line coverage that the fuzzer's generated documents reach, per source
+folder: builds the engine with gcov's counters (build-coverage/), runs
+documents of every generator through it, and sums the lines executed of
+every source file under src/ by folder.
+
+    python3 fuzz/coverage.py [--runs-per-generator N] [--jobs J] [--seed S]
+"""
+import argparse
+import glob
+import multiprocessing as mp
+import os
+import random
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fuzz  # noqa: E402
+
+ROOT = fuzz.ROOT
+BUILD = os.path.join(ROOT, "build-coverage")
+
+
+def work(args):
+    engine, tpl, gen, seed, timeout, ctx = args
+    case = fuzz.GENERATORS[gen](random.Random(seed), ctx)
+    return gen, fuzz.run_case(engine, tpl, case, timeout)[0]
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Line coverage of the fuzzer's documents.")
+    ap.add_argument("--runs-per-generator", type=int, default=2000)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--timeout", type=float, default=20.0)
+    ap.add_argument("--seed", type=int, default=1)
+    a = ap.parse_args()
+    for cmd in (["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Debug", "-DVOK_COVERAGE=ON"],
+                ["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "vok", "fixturefonts"]):
+        if subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode != 0:
+            sys.exit("coverage: building failed: " + " ".join(cmd))
+    for f in glob.glob(os.path.join(BUILD, "**", "*.gcda"), recursive=True):
+        os.remove(f)
+    engine = os.path.join(BUILD, "vok")
+    tpl = fuzz.prepare_template(BUILD)
+    with open(os.path.join(tpl, "Vokfonts", "roman.zol"), "rb") as f:
+        font = f.read()
+    ctx = {"corpus": fuzz.corpus_documents(), "words": fuzz.pool_words(), "font": font,
+           "format": fuzz.dumped_format(engine, tpl, a.timeout)}
+    gens = list(fuzz.GENERATORS)
+    tasks = [(engine, tpl, g, a.seed * 1000003 + i, a.timeout, ctx)
+             for i in range(a.runs_per_generator) for g in gens]
+    counts = {g: {} for g in gens}
+    with mp.Pool(a.jobs) as pool:
+        for gen, cls in pool.imap_unordered(work, tasks, chunksize=8):
+            counts[gen][cls] = counts[gen].get(cls, 0) + 1
+    # Lines executed per source file, from each object's own counters.
+    objdir = os.path.join(BUILD, "CMakeFiles", "vokcore.dir")
+    folders = {}
+    for gcno in sorted(glob.glob(os.path.join(objdir, "src", "**", "*.gcno"), recursive=True)):
+        rel = os.path.relpath(gcno, objdir)[:-len(".gcno")]  # src/folder/file.cpp
+        source = os.path.join(ROOT, rel)
+        gcda = gcno[:-len(".gcno")] + ".gcda"
+        m = None
+        if os.path.exists(gcda):
+            out = subprocess.run(["gcov", "-n", gcda], cwd=BUILD, capture_output=True, text=True).stdout
+            m = re.search(r"File '%s'\nLines executed:([\d.]+)%% of (\d+)" % re.escape(source), out)
+        if m:
+            total = int(m.group(2))
+            done = round(float(m.group(1)) * total / 100)
+        else:  # never run: count its lines from the notes alone
+            out = subprocess.run(["gcov", "-n", gcno], cwd=BUILD, capture_output=True, text=True).stdout
+            m = re.search(r"File '%s'\nLines executed:([\d.]+)%% of (\d+)" % re.escape(source), out)
+            total, done = (int(m.group(2)) if m else 0), 0
+        folder = os.path.dirname(rel)
+        e, t = folders.get(folder, (0, 0))
+        folders[folder] = (e + done, t + total)
+    print("documents per generator:")
+    for g in gens:
+        print("  %-11s %s" % (g, ", ".join("%s %d" % kv for kv in sorted(counts[g].items()))))
+    print("line coverage per source folder:")
+    alle = allt = 0
+    for folder, (e, t) in sorted(folders.items()):
+        alle += e
+        allt += t
+        print("  %-18s %6d of %6d lines  %5.1f%%" % (folder, e, t, 100.0 * e / t if t else 0))
+    print("  %-18s %6d of %6d lines  %5.1f%%" % ("all", alle, allt, 100.0 * alle / allt if allt else 0))
+
+
+if __name__ == "__main__":
+    main()
