@@ -19,7 +19,6 @@
 #include "executive/assignments.h"
 #include "executive/formulas.h"
 #include "executive/handlers.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"

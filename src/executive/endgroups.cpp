@@ -11,7 +11,6 @@
 #include "executive/handlers.h"
 #include "executive/mathcmds.h"
 #include "executive/paragraphs.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
@@ -26,7 +25,6 @@
 #include "input/scanner.h"
 #include "math/noads.h"
 #include "builders/pagebuilder.h"
-#include "executive/unbuilt.h"
 #include "output/packaging.h"
 
 namespace vok {

@@ -32,7 +32,6 @@
 #include "executive/mathcmds.h"
 #include "executive/messages.h"
 #include "executive/paragraphs.h"
-#include "executive/unbuilt.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
 #include "foundation/nodes.h"
