@@ -209,4 +209,17 @@ TEST(Boxlists, SizesBeyondTheLargestIntegerWrapRound) {
   EXPECT_TRUE(Has(r.log, "[-17536.0pt][-15536.0pt]")) << r.log;
 }
 
+// An overfull amount past the largest integer wraps round too: in a box
+// to 0pt, 2 x 1073676288sp of kerns and glue that shrinks by -16383pt are
+// 2147352576 + 1073676288 = 3221028864sp too wide, which wraps round to
+// -1073938432sp = -16387.0pt; the glue is set to shrink fully.
+TEST(Boxlists, OverfullAmountPastTheLargestIntegerWrapsRound) {
+  Docresult r = Typeset(R"(\setbox1\hbox to 0pt{\kern16383pt\kern16383pt\hskip 0pt minus -16383pt}
+\end
+)");
+  EXPECT_EQ(r.status, 1) << r.log << r.errors;
+  Expectinorder(r.log, {"\nOverfull \\hbox (-16387.0pt too wide) at line 1\n",
+                        "\\hbox(0.0+0.0)x0.0, glue set - 1.0 []\n"});
+}
+
 }  // namespace
