@@ -353,7 +353,7 @@ int32_t Vpackage(int32_t p, Scaled h, int32_t m, Scaled l) {
 
 void Appendtovlis(int32_t b) {
   if (Prevdepth() > Ignoredepth) {
-    const Scaled d = Width(Parbaselineglue()) - Prevdepth() - Height(b);
+    const Scaled d = Wrappingdiff(Wrappingdiff(Width(Parbaselineglue()), Prevdepth()), Height(b));
     int32_t p;
     if (d < Parlinegaplimit()) {
       p = Newparamglue(loc::Parlinegapglue - Glueparbase);

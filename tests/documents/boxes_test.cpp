@@ -222,4 +222,18 @@ TEST(Boxlists, OverfullAmountPastTheLargestIntegerWrapsRound) {
                         "\\hbox(0.0+0.0)x0.0, glue set - 1.0 []\n"});
 }
 
+// The interline glue is the baseline skip less the depth before and the
+// height of the box, a difference that wraps round as well: 16383pt +
+// 999pt + 16383pt = 33765pt passes 2^31sp and wraps to -31771pt, below the
+// line-skip limit 0pt, so the line skip is put in.
+TEST(Boxlists, InterlineGlueFromAWrappedDifference) {
+  Docresult r = Typeset(R"(\scrollmode\baselineskip=16383pt
+\setbox1\vbox{\prevdepth=-999pt \vbox to -16383pt{}\showlists}
+\end
+)");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the list display stops as an error
+  Expectinorder(r.log, {"\n### internal vertical mode begun at line 2\n\\glue(\\lineskip) 0.0\n"
+                        "\\vbox(-16383.0+0.0)x0.0\nprevdepth 0.0\n"});
+}
+
 }  // namespace
