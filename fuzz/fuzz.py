@@ -305,6 +305,25 @@ def structured_piece(rng, depth=0):
                                                 "hyphenchar\\font", "prevgraf", "pagetotal"]),
             rng.choice(["x", "par", "undefined", "topmark"])),
         lambda: "\\vsplit%d to %s \\lastbox \\vcenter{%s}" % (rng.randrange(4), dim(rng), inner()),
+        # font parameters at the edge of the range, then spaces, accents and formulas that use them
+        lambda: "\\font\\q=%s %s\\q \\fontdimen%d\\q=%s \\fontdimen%d\\q=%s \\spacefactor=%d "
+                "AT. a, V\\accent`A x\\/ \\spaceskip=%s Ta " % (
+                    rng.choice(FONTS[:3]), rng.choice(["", "scaled 2000 ", "at 2047pt "]), rng.randint(1, 7), dim(rng),
+                    rng.randint(1, 7), dim(rng), rng.choice([1, 999, 1000, 2000, 32767]), glue(rng)),
+        lambda: "\\font\\s=mathsy %s\\font\\x=mathex %s\\textfont2=\\s \\scriptfont2=\\s \\scriptscriptfont2=\\s "
+                "\\textfont3=\\x \\scriptfont3=\\x \\scriptscriptfont3=\\x \\fontdimen%d\\s=%s \\fontdimen%d\\x=%s "
+                "\\delimiterfactor=%d \\delimitershortfall=%s \\scriptspace=%s $%s$" % (
+                    rng.choice(["", "at 2047pt "]), rng.choice(["", "at 0.01pt "]), rng.randint(1, 22), dim(rng),
+                    rng.randint(1, 13), dim(rng), rng.choice([901, 0, -1, 2**31 - 1, 32768]), dim(rng), dim(rng),
+                    rng.choice(["{a\\over b}^{c_d}", "\\left(\\vrule height %s\\right)" % dim(rng),
+                                "\\radical\"161 {\\vrule depth %s}" % dim(rng), "x\\above%s y" % dim(rng),
+                                "\\mathop{\\vrule height %s}\\limits^a_b" % dim(rng), "\\mkern%smu\\mskip%smu" %
+                                (rng.choice(["16383", "-16383", "1"]), rng.choice(["16383", "3"])),
+                                "\\raise%s\\hbox{a}^{\\vrule height %s}" % (dim(rng), dim(rng)),
+                                "\\delimiter\"4162362 \\mathaccent\"162{\\vrule width %s}" % dim(rng)])),
+        lambda: "\\mag=%d \\dimen%d=%s true%s " % (rng.choice([1, 1000, 2000, 32768, 32769, 0, -5]), rng.randrange(256),
+                                                   rng.choice(["1", "16383", "0.5", "100"]),
+                                                   rng.choice(["pt", "in", "cm", "pc", "dd", "cc", "bp", "mm", "sp"])),
     ]
     return rng.choice(kinds)()
 

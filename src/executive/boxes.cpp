@@ -16,6 +16,7 @@
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
 #include "executive/unbuilt.h"
+#include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -225,7 +226,7 @@ void Package(int32_t c) {
       Scaled h = 0;
       const int32_t p = Listptr(Curbox);
       if (p != Nullpointer && Nodetype(p) <= Rulenode) h = Height(p);
-      Depth(Curbox) = Depth(Curbox) - h + Height(Curbox);
+      Depth(Curbox) = Wrappingsum(Wrappingdiff(Depth(Curbox), h), Height(Curbox));
       Height(Curbox) = h;
     }
   }

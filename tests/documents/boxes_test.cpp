@@ -236,4 +236,19 @@ TEST(Boxlists, InterlineGlueFromAWrappedDifference) {
                         "\\vbox(-16383.0+0.0)x0.0\nprevdepth 0.0\n"});
 }
 
+// A top-aligned box moves its height above the first item's baseline into
+// its depth, a sum that wraps round too. The list is 16383pt + 16383pt +
+// 0.4pt (the rule's default height) = 2147378790sp high, with 16383pt of
+// depth beyond \boxmaxdepth 0: as a \vbox it is 3221055078sp high, which
+// wraps to -1073912218sp. Its depth as a \vtop: 0 - 1073676288 - 1073912218
+// = -2147588506sp, wrapped 2147378790sp = 32766.4pt.
+TEST(Boxlists, TopAlignedDepthWrapsRound) {
+  Docresult r = Typeset(R"(\scrollmode
+\setbox1\vtop{\hrule height 16383pt\vskip 16383pt\hrule depth 16383pt}\showbox1
+\end
+)");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the box display stops as an error
+  EXPECT_TRUE(Has(r.log, "\n> \\box1=\n\\vbox(16383.0+32766.4)x0.0 []\n")) << r.log;
+}
+
 }  // namespace
