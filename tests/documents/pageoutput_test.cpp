@@ -149,6 +149,8 @@ TEST(Pageoutput, PositionsPastTheLargestIntegerWrapRound) {
   } cases[] = {
       {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt\\kern16000pt\\kern16000pt A\\vrule width 1pt height 1pt}}",
        "h=-1148758016 v=448640", "1 character, 1 rule,"},
+      {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt\\kern16000pt\\kern16000pt\\special{x}A}}",
+       "h=-1148758016 v=448640", "1 character, 0 rules, 1 special"},  // the special at the wrapped position
       {"\\shipout\\vbox to 10pt{\\vbox{\\kern16000pt\\kern16000pt\\kern16000pt\\hbox{A}}}",
        "h=481280 v=-1148790656", "1 character, 0 rules,"},
       {maxskip + "\\shipout\\hbox to 10pt{\\hbox{\\kern5pt\\leaders\\hbox to 10pt{\\vrule}\\hskip\\skip5 A}}",
