@@ -141,34 +141,38 @@ TEST(Pageoutput, AFatalStopAfterShippedPagesFinishesTheFile) {
 // The last box is 2 x 1073676288 + 26214 = 2147378790sp wide, with a rule
 // 1pt high: it does not fit into 2147378779sp of space plus 10sp.
 TEST(Pageoutput, PositionsPastTheLargestIntegerWrapRound) {
+  const char* A = "char 65 'A'";
   const std::string maxskip = "\\skip5=16383.99998pt \\advance\\skip5 by\\skip5 \\advance\\skip5 by 1sp ";
   const struct {
     std::string page;
-    const char* at;      // the reader after the A
+    const char* what;    // the command looked up in the listing
+    const char* at;      // the reader after it
     const char* counts;  // what the page holds
   } cases[] = {
       {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt\\kern16000pt\\kern16000pt A\\vrule width 1pt height 1pt}}",
-       "h=-1148758016 v=448640", "1 character, 1 rule,"},
-      {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt\\kern16000pt\\kern16000pt\\special{x}A}}",
-       "h=-1148758016 v=448640", "1 character, 0 rules, 1 special"},  // the special at the wrapped position
+       A, "h=-1148758016 v=448640", "1 character, 1 rule,"},
+      // The special is 2 x 16000pt after the A (at 1049057280sp), at -1148758016sp, which the
+      // decoder, not wrapping, reads as 3146209280.
+      {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt A\\kern16000pt\\kern16000pt\\special{x}}}",
+       "xxx1 1 \"x\"", "h=3146209280 v=448640", "1 character, 0 rules, 1 special"},
       {"\\shipout\\vbox to 10pt{\\vbox{\\kern16000pt\\kern16000pt\\kern16000pt\\hbox{A}}}",
-       "h=481280 v=-1148790656", "1 character, 0 rules,"},
+       A, "h=481280 v=-1148790656", "1 character, 0 rules,"},
       {maxskip + "\\shipout\\hbox to 10pt{\\hbox{\\kern5pt\\leaders\\hbox to 10pt{\\vrule}\\hskip\\skip5 A}}",
-       "h=-2146674689 v=448640", "1 character, 0 rules,"},
+       A, "h=-2146674689 v=448640", "1 character, 0 rules,"},
       {maxskip + "\\shipout\\vbox to 10pt{\\vbox{\\kern5pt\\leaders\\vbox to 10pt{\\hrule}\\vskip\\skip5 \\hbox{A}}}",
-       "h=481280 v=-2146707329", "1 character, 0 rules,"},
+       A, "h=481280 v=-2146707329", "1 character, 0 rules,"},
       // The decoder does not wrap: 2147378779 - 10240 + 491520.
       {maxskip + "\\advance\\skip5 by -104868sp \\shipout\\hbox to 10pt{\\hbox{"
                  "\\xleaders\\hbox{\\kern16383pt\\kern16383pt\\vrule height 1pt}\\hskip\\skip5 A"
                  "\\kern-16383pt\\kern-16383pt}}",
-       "h=2147860059 v=448640", "1 character, 0 rules,"},
+       A, "h=2147860059 v=448640", "1 character, 0 rules,"},
   };
   for (const auto& c : cases) {
     Docresult r = Typeset("\\font\\r=roman \\r \\hbadness=10000 \\vbadness=10000 \\hfuzz=16383pt \\vfuzz=16383pt\n" +
                           c.page + "\n\\end\n");
     EXPECT_EQ(r.status, 0) << c.page << "\n" << r.log << r.errors;
     ASSERT_TRUE(r.files.count("doc.dvi")) << c.page;
-    EXPECT_EQ(Position(Decode(r.files["doc.dvi"]), "char 65 'A'"), c.at) << c.page;
+    EXPECT_EQ(Position(Decode(r.files["doc.dvi"]), c.what), c.at) << c.page;
     EXPECT_TRUE(Has(Decode(r.files["doc.dvi"], "--summary"), c.counts)) << c.page;
   }
 }
