@@ -124,6 +124,36 @@ def gen_primitives(rng, ctx):
     return "".join(out), None, {}
 
 
+EXTREME_DIMENSIONS = ["16383.99998pt", "16383.99999pt", "-16383.99998pt", "16000pt", "8192pt", "1073741823sp",
+                      "-1073741823sp", "0.00001pt", "1sp", "-1sp", "0pt", "2147483647sp"]
+FONTS = ["roman", "book", "hyph", "mathit", "mathsy", "mathex"]
+WORDS = ["AVAT", "Tofa", "office", "affix", "loose", "ys.", "a-b", "fi-fl", "'quote'", "--", "---", "ollie",
+         "sealy", "taffy", "Wax", "(x)", "elisa", "sofa", "fille"]
+
+
+def dim(rng):
+    """A dimension: small, odd or at the edge of the range."""
+    r = rng.random()
+    if r < 0.25:
+        return rng.choice(EXTREME_DIMENSIONS)
+    if r < 0.35:
+        return "%dsp" % rng.randint(-2**31 + 1, 2**31 - 1)
+    return "%s%d.%dpt" % (rng.choice(["", "", "-"]), rng.randint(0, 40), rng.randrange(100))
+
+
+def glue(rng):
+    g = dim(rng)
+    if rng.random() < 0.5:
+        g += " plus %s" % rng.choice([dim(rng), "1fil", "-2fill", "1filll", "16383.99998fil", "0.5fil"])
+    if rng.random() < 0.4:
+        g += " minus %s" % rng.choice([dim(rng), "1fil", "1fill", "-3filll"])
+    return g
+
+
+def words(rng, n):
+    return " ".join(rng.choice(WORDS) for _ in range(n))
+
+
 def structured_piece(rng, depth=0):
     """One piece of a document of the kinds the engine builds."""
     def inner():
@@ -168,6 +198,132 @@ def structured_piece(rng, depth=0):
         lambda: "\\loop\\ifnum\\count9<%d \\advance\\count9 1 %s\\repeat " % (rng.randint(0, 30), inner())
         if rng.random() < 0.3 else "AT AV To.",
         lambda: "\\errmessage{%s}" % inner(),
+        # dimensions at the edge of the range, in every kind of list item
+        lambda: "\\hbox{\\kern%s\\kern%s\\vrule width %s height %s depth %s\\hskip %s}" % (
+            dim(rng), dim(rng), dim(rng), dim(rng), dim(rng), glue(rng)),
+        lambda: "\\vbox%s{\\hrule height %s\\vskip %s\\kern%s\\moveleft%s\\hbox{%s}}" % (
+            rng.choice(["", " to " + dim(rng), " spread " + dim(rng)]), dim(rng), glue(rng), dim(rng), dim(rng), inner()),
+        lambda: "\\shipout\\%s%s{%s\\kern%s\\%s}" % (rng.choice(["hbox", "vbox", "vtop"]),
+                                                    rng.choice(["", " to " + dim(rng)]), inner(), dim(rng),
+                                                    rng.choice(["hrule", "vrule", "relax"])),
+        lambda: "\\%sleaders%s\\%s %s " % (rng.choice(["", "c", "x"]),
+                                           rng.choice(["\\hrule", "\\vrule", "\\hbox to %s{%s}" % (dim(rng), inner()),
+                                                       "\\vbox to %s{\\hrule}" % dim(rng), "\\copy%d" % rng.randrange(4)]),
+                                           rng.choice(["hskip", "vskip"]), glue(rng)),
+        lambda: "\\hoffset=%s \\voffset=%s \\shipout\\hbox{%s}" % (dim(rng), dim(rng), inner()),
+        lambda: "\\%s=%s \\%s=%s " % (rng.choice(["dimen%d" % rng.randrange(256), "hsize", "vsize", "maxdepth",
+                                                  "parindent", "hangindent", "emergencystretch", "boxmaxdepth",
+                                                  "splitmaxdepth", "lineskiplimit", "mathsurround", "nulldelimiterspace",
+                                                  "delimitershortfall", "scriptspace", "hfuzz", "vfuzz",
+                                                  "overfullrule", "predisplaysize", "displaywidth", "displayindent"]),
+                                     dim(rng),
+                                     rng.choice(["skip%d" % rng.randrange(256), "baselineskip", "lineskip", "parskip",
+                                                 "leftskip", "rightskip", "parfillskip", "spaceskip", "xspaceskip",
+                                                 "topskip", "splittopskip", "tabskip", "abovedisplayskip"]),
+                                     glue(rng)),
+        lambda: "\\%s=%d " % (rng.choice(["tolerance", "pretolerance", "looseness", "hangafter", "linepenalty",
+                                           "hyphenpenalty", "exhyphenpenalty", "adjdemerits", "doublehyphendemerits",
+                                           "finalhyphendemerits", "interlinepenalty", "clubpenalty", "widowpenalty",
+                                           "brokenpenalty", "binoppenalty", "relpenalty", "floatingpenalty",
+                                           "outputpenalty", "maxdeadcycles", "hangafter", "lefthyphenmin",
+                                           "righthyphenmin", "uchyph", "language", "showboxdepth", "showboxbreadth",
+                                           "holdinginserts", "escapechar", "newlinechar", "endlinechar", "mag",
+                                           "defaulthyphenchar", "defaultskewchar", "delimiterfactor", "fam",
+                                           "globaldefs", "errorcontextlines", "hbadness", "vbadness", "insertpenalties",
+                                           "spacefactor", "prevgraf", "deadcycles"]),
+                               rng.choice([-2**31 + 1, 2**31 - 1, -1, 0, 1, 2, 10000, 10001, -10000, 255, 256, 16383,
+                                           rng.randint(-100, 100)])),
+        # paragraphs: shapes, words to hyphenate, discretionaries, items that migrate
+        lambda: "\\parshape %d %s %s\\par " % (rng.randint(-1, 4),
+                                              " ".join(dim(rng) for _ in range(2 * rng.randint(0, 4))),
+                                              words(rng, rng.randint(1, 30))),
+        lambda: "%s\\discretionary{%s}{%s}{%s}%s\\-%s " % (words(rng, 2), rng.choice(["-", "A\\kern1pt", "", "\\hbox{x}"]),
+                                                           rng.choice(["", "f", "\\vrule", "\\char'55 "]),
+                                                           rng.choice(["", "ff", "\\kern-2pt"]), words(rng, 2), words(rng, 3)),
+        lambda: "%s\\vadjust{\\penalty%d}\\insert%d{%s}\\mark{%s}%s\\par " % (
+            words(rng, rng.randint(1, 20)), rng.randint(-10001, 10001), rng.randrange(255), inner(), inner(),
+            words(rng, rng.randint(0, 20))),
+        lambda: "\\hyphenation{%s}\\hyphenchar\\font=%d \\hbox{%s}%s\\par " % (
+            rng.choice(["of-fice", "af-fix", "so-fa", "ta-f-f-y", "1-2", "a--b"]), rng.choice([-1, 45, 127, 255, 256]),
+            words(rng, 3), words(rng, rng.randint(5, 40))),
+        lambda: "\\patterns{%s}" % " ".join(rng.choice([".a1", "f1f", "1fi", "o1f", "2a1", "s1a", ".ta4", "1l",
+                                                          "e1l", "i2s", "a9", "8y.", "x1y1", "0a0", "\\char98 1"])
+                                             for _ in range(rng.randint(1, 12))),
+        lambda: "\\language%d \\setlanguage%d %s\\par " % (rng.randint(-1, 256), rng.randint(-1, 256), words(rng, 10)),
+        # inserts, marks, output routines and vertical splits
+        lambda: "\\skip%d=%s \\dimen%d=%s \\count%d=%d " % ((lambda n: (n, glue(rng), n, dim(rng), n,
+                                                                             rng.choice([0, 500, 1000, -1000, 2**31 - 1])))(rng.randrange(255))),
+        lambda: "\\output={%s}" % rng.choice([
+            "\\shipout\\vbox{\\box%d\\unvbox255 \\topmark\\botmark}" % rng.randrange(255),
+            "\\setbox0\\vsplit255 to %s \\shipout\\box0 \\unvbox255 \\penalty\\outputpenalty" % dim(rng),
+            "\\global\\setbox1\\box255 \\deadcycles=0 ", "\\showbox255 \\showlists \\shipout\\box255",
+            "\\unvbox255 \\insert%d{%s}" % (rng.randrange(255), inner()), "\\holdinginserts=1 \\shipout\\copy255 \\box255"]),
+        lambda: "\\setbox%d\\vbox{%s\\mark{a}\\penalty%d %s\\mark{b}}\\setbox%d\\vsplit%d to %s "
+                "\\splitfirstmark\\splitbotmark " % (rng.randrange(4), inner(), rng.randint(-10001, 10001), inner(),
+                                                     rng.randrange(4), rng.randrange(4), dim(rng)),
+        lambda: "\\pagegoal=%s \\pagetotal=%s \\pagestretch=%s \\pagedepth=%s \\message{\\the\\pagegoal "
+                "\\the\\pageshrink\\the\\insertpenalties}" % (dim(rng), dim(rng), dim(rng), dim(rng)),
+        # fonts at odd sizes and their parameters
+        lambda: "\\font\\g=%s %s \\g %s" % (rng.choice(FONTS), rng.choice(
+            ["scaled %d" % rng.choice([0, 1, 2, 999, 32768, 32769, 2**31 - 1, -1000]),
+             "at %s" % rng.choice(["0.00002pt", "2047.99998pt", "2048pt", "0pt", "-1pt", dim(rng)]), ""]),
+                                               words(rng, 3)),
+        lambda: "\\fontdimen%d\\font=%s \\message{\\the\\fontdimen%d\\font}" % (
+            rng.randint(-1, 40), dim(rng), rng.randint(-1, 40)),
+        lambda: "\\skewchar\\font=%d \\hyphenchar\\font=%d \\char%d \\accent%d\\char%d " % tuple(
+            rng.randint(-2, 257) for _ in range(5)),
+        lambda: "\\font\\s=mathsy \\font\\x=mathex \\font\\i=mathit \\textfont2=\\s \\scriptfont2=\\s "
+                "\\scriptscriptfont2=\\s \\textfont3=\\x \\scriptfont3=\\x \\scriptscriptfont3=\\x "
+                "\\textfont1=\\i \\fam1 \\delcode`(=\\string\"%06X \\mathcode`+=\\string\"%04X %s" % (
+                    rng.randrange(2**24), rng.randrange(2**15 + 1),
+                    rng.choice(["$x+y\\left(\\over\\right)$", "$$\\radical\"%06X{x}\\mathchoice{a}{b}{c}{d}$$" %
+                                rng.randrange(2**24), "$\\vcenter{\\hrule height %s}\\mathaccent\"%04X x^{y_z}$" %
+                                (dim(rng), rng.randrange(2**15)), "$\\left(\\vrule height %s\\middle(\\right)$" %
+                                dim(rng), "$$\\halign{#\\cr x\\cr}$$", "$x\\above %s y\\mathop{x}\\limits^a_b$" % dim(rng),
+                                "$\\underline{\\overline{x}}\\mkern%dmu\\mskip %dmu plus 1fill\\nonscript\\mathpunct a$" %
+                                (rng.randint(-99, 99), rng.randint(-99, 99))])),
+        # expansion, token lists and streams
+        lambda: "\\uppercase{%s}\\lowercase{%s}\\string\\x\\meaning\\par\\romannumeral%d " % (
+            inner(), inner(), rng.choice([-1, 0, 4999, 2**31 - 1, rng.randrange(3000)])),
+        lambda: "\\afterassignment\\x\\def\\x{%s}\\aftergroup\\relax{\\aftergroup\\x}" % inner(),
+        lambda: "\\toks%d={%s}\\every%s=\\toks%d %s" % (rng.randrange(4), inner(), rng.choice(
+            ["par", "hbox", "vbox", "math", "display", "cr", "job"]), rng.randrange(4), inner()),
+        lambda: "\\openin%d=%s \\ifeof%d \\else\\read%d to\\y \\fi\\closein%d " % (
+            rng.randrange(16), rng.choice(["doc", "nofile", "out"]), rng.randrange(16), rng.randrange(-1, 17), rng.randrange(16)),
+        lambda: "\\read%d to\\z " % rng.choice([-1, 16, 3]),
+        lambda: "\\input %s " % rng.choice(["nofile", "out.tex", "doc"]) if rng.random() < 0.2 else "\\endinput ",
+        lambda: "\\futurelet\\n\\x\\let\\y=\\par\\chardef\\c=%d \\countdef\\k=%d \\k=\\c "
+                "\\mathchardef\\m=%d \\ifx\\m\\c\\fi" % (rng.randint(-1, 256), rng.randint(-1, 256),
+                                                               rng.randint(-1, 32769)),
+        lambda: "\\ifcase%d a\\or b\\else c\\fi\\if%s %s\\fi\\ifdim%s<%s\\fi\\ifodd%d\\fi " % (
+            rng.randint(-3, 3), rng.choice(["vmode", "hmode", "mmode", "inner", "void0", "hbox1", "vbox2", "true",
+                                            "false", "x\\a\\b", "cat\\a b", "eof3"]), inner(),
+            dim(rng), dim(rng), rng.randint(-3, 3)),
+        lambda: "\\showbox%d \\showthe\\%s \\show\\%s " % (
+            rng.randrange(-1, 257), rng.choice(["lastskip", "lastpenalty", "lastkern", "badness", "inputlineno",
+                                                "prevdepth", "spacefactor", "everypar", "font", "parshape",
+                                                "hyphenchar\\font", "prevgraf", "pagetotal"]),
+            rng.choice(["x", "par", "undefined", "topmark"])),
+        lambda: "\\vsplit%d to %s \\lastbox \\vcenter{%s}" % (rng.randrange(4), dim(rng), inner()),
+        # font parameters at the edge of the range, then spaces, accents and formulas that use them
+        lambda: "\\font\\q=%s %s\\q \\fontdimen%d\\q=%s \\fontdimen%d\\q=%s \\spacefactor=%d "
+                "AT. a, V\\accent`A x\\/ \\spaceskip=%s Ta " % (
+                    rng.choice(FONTS[:3]), rng.choice(["", "scaled 2000 ", "at 2047pt "]), rng.randint(1, 7), dim(rng),
+                    rng.randint(1, 7), dim(rng), rng.choice([1, 999, 1000, 2000, 32767]), glue(rng)),
+        lambda: "\\font\\s=mathsy %s\\font\\x=mathex %s\\textfont2=\\s \\scriptfont2=\\s \\scriptscriptfont2=\\s "
+                "\\textfont3=\\x \\scriptfont3=\\x \\scriptscriptfont3=\\x \\fontdimen%d\\s=%s \\fontdimen%d\\x=%s "
+                "\\delimiterfactor=%d \\delimitershortfall=%s \\scriptspace=%s $%s$" % (
+                    rng.choice(["", "at 2047pt "]), rng.choice(["", "at 0.01pt "]), rng.randint(1, 22), dim(rng),
+                    rng.randint(1, 13), dim(rng), rng.choice([901, 0, -1, 2**31 - 1, 32768]), dim(rng), dim(rng),
+                    rng.choice(["{a\\over b}^{c_d}", "\\left(\\vrule height %s\\right)" % dim(rng),
+                                "\\radical\"161 {\\vrule depth %s}" % dim(rng), "x\\above%s y" % dim(rng),
+                                "\\mathop{\\vrule height %s}\\limits^a_b" % dim(rng), "\\mkern%smu\\mskip%smu" %
+                                (rng.choice(["16383", "-16383", "1"]), rng.choice(["16383", "3"])),
+                                "\\raise%s\\hbox{a}^{\\vrule height %s}" % (dim(rng), dim(rng)),
+                                "\\delimiter\"4162362 \\mathaccent\"162{\\vrule width %s}" % dim(rng)])),
+        lambda: "\\mag=%d \\dimen%d=%s true%s " % (rng.choice([1, 1000, 2000, 32768, 32769, 0, -5]), rng.randrange(256),
+                                                   rng.choice(["1", "16383", "0.5", "100"]),
+                                                   rng.choice(["pt", "in", "cm", "pc", "dd", "cc", "bp", "mm", "sp"])),
     ]
     return rng.choice(kinds)()
 
@@ -183,6 +339,44 @@ def gen_structured(rng, ctx):
     return head + "\n".join(pieces) + "\n\\end\n", None, {}
 
 
+def gen_pages(rng, ctx):
+    """Paragraphs enough for many pages, with inserts, marks, penalties and
+    an output routine of its own, so that the line breaker, the page
+    builder and the vertical splitter run on real material."""
+    head = CODES + LOOP + "\\font\\rm=%s \\rm \\hsize %s \\vsize %s \\parindent %s \\baselineskip %s " \
+        "\\topskip %s \\maxdepth %s \\tolerance %d \\pretolerance %d \\hbadness 10000 \\vbadness 10000 " \
+        "\\emergencystretch %s \\looseness %d \\skip100=%s \\dimen100=%s \\count100=%d %s\n" % (
+            rng.choice(["roman", "book", "hyph"]), rng.choice(["100pt", "40pt", "0pt", "-5pt", dim(rng)]),
+            rng.choice(["200pt", "30pt", "0pt", dim(rng)]), dim(rng), glue(rng), glue(rng), dim(rng),
+            rng.choice([200, 10000, -1, 2**31 - 1]), rng.choice([100, -1, 10000]), dim(rng), rng.randint(-3, 3),
+            glue(rng), dim(rng), rng.choice([0, 1000, 500, -1000, 2**31 - 1]),
+            rng.choice(["\\batchmode", "\\nonstopmode", "\\scrollmode"]))
+    if rng.random() < 0.6:
+        head += "\\output={%s}\n" % rng.choice([
+            "\\shipout\\vbox{\\unvbox100 \\box255}\\message{\\topmark:\\firstmark:\\botmark}",
+            "\\setbox1\\vsplit255 to %s \\shipout\\box1 \\unvbox255 \\penalty\\outputpenalty" % dim(rng),
+            "\\ifnum\\outputpenalty<-9999 \\unvbox255 \\penalty\\outputpenalty\\else\\shipout\\box255 \\fi",
+            "\\global\\holdinginserts=%d \\shipout\\copy255 \\setbox0\\box255 \\deadcycles=0 " % rng.randint(0, 1),
+            "\\showbox255 \\shipout\\box255 \\insert100{\\kern%s}" % dim(rng)])
+    body = []
+    for _ in range(rng.randint(3, 40)):
+        r = rng.random()
+        if r < 0.5:
+            body.append(words(rng, rng.randint(5, 60)) + rng.choice(["\\par", "\\par", "", "$$x$$", "\\break"]))
+        elif r < 0.6:
+            body.append("\\insert100{\\hbox{%s}\\penalty%d\\hbox{%s}}" % (words(rng, 2), rng.randint(-10001, 10001),
+                                                                         words(rng, 2)))
+        elif r < 0.7:
+            body.append("\\mark{%s}\\penalty%d " % (words(rng, 1), rng.randint(-10001, 10001)))
+        elif r < 0.8:
+            body.append("\\vskip %s \\kern %s \\hrule height %s " % (glue(rng), dim(rng), dim(rng)))
+        elif r < 0.85:
+            body.append("\\vadjust{\\kern%s}\\vfill\\eject " % dim(rng))
+        else:
+            body.append(structured_piece(rng, 2))
+    return head + "\n".join(body) + "\n\\end\n", None, {}
+
+
 def gen_dialogue(rng, ctx):
     doc, _, files = gen_structured(rng, ctx)
     doc = doc.replace("\\batchmode", "").replace("\\nonstopmode", "").replace("\\scrollmode", "")
@@ -195,9 +389,10 @@ def gen_dialogue(rng, ctx):
 
 
 def gen_font(rng, ctx):
-    data = bytearray(ctx["font"])
+    name = rng.choice(sorted(ctx["fonts"]))
+    data = bytearray(ctx["fonts"][name])
     for _ in range(rng.randint(1, 6)):
-        op = rng.randrange(4)
+        op = rng.randrange(5)
         if op == 0 and data:
             data[rng.randrange(len(data))] = rng.randrange(256)
         elif op == 1:
@@ -209,10 +404,24 @@ def gen_font(rng, ctx):
         elif op == 3 and len(data) >= 24:
             i = rng.randrange(12) * 2  # a header halfword
             data[i:i + 2] = rng.randrange(65536).to_bytes(2, "big")
-    text = "AVTWo'a" * 3
-    doc = CODES + "\\scrollmode\\font\\b=bad at %s \\b %s\\showbox0 \\fontdimen%d\\b=1pt " \
-        "\\setbox0\\hbox{\\b %s}\\shipout\\box0\n\\end\n" % (
-            rng.choice(["10pt", "5pt", "2048pt", "0.1pt"]), text, rng.randint(-1, 30), text)
+        elif op == 4 and len(data) >= 8:
+            i = rng.randrange(len(data) // 4) * 4  # one byte of a word: an index, a tag or a remainder
+            data[i + rng.randrange(4)] = rng.choice([0, 1, 2, 3, 127, 128, 255, rng.randrange(256)])
+    text = "".join(rng.choice(list("AVTWo'a`-.,()fily ") + ["\\char128 ", "\\char160 ", "\\char%d " % rng.randrange(256)])
+                   for _ in range(rng.randint(5, 30)))
+    size = rng.choice(["at 10pt", "at 5pt", "at 2047pt", "at 0.1pt", "scaled 3000", "scaled 1", ""])
+    use = rng.choice([
+        "\\setbox0\\hbox{\\b %s}\\shipout\\box0" % text,
+        "\\hsize 50pt \\b \\hyphenchar\\b=`- %s\\par \\showlists" % (text * 3),
+        "\\font\\s=mathsy \\font\\x=mathex \\textfont2=\\s \\scriptfont2=\\s \\scriptscriptfont2=\\s "
+        "\\textfont3=\\x \\scriptfont3=\\x \\scriptscriptfont3=\\x \\%sfont%d=\\b \\fam%d "
+        "\\delcode`(=\"%d28%d28 $\\left(x^{A_a}\\over b\\right)\\radical\"%d28%d28 {\\mathchar\"%d41}$" % (
+            rng.choice(["text", "script", "scriptscript"]), rng.randrange(4), rng.randrange(4),
+            rng.randrange(4), rng.randrange(4), rng.randrange(4), rng.randrange(4), rng.randrange(8)),
+        "\\accent`A \\b a\\accent`\\( V \\skewchar\\b=`( $\\mathaccent\"7%d41 A$" % rng.randrange(4),
+    ])
+    doc = CODES + "\\scrollmode\\font\\b=bad %s \\b %s\\showbox0 \\fontdimen%d\\b=1pt %s\n\\end\n" % (
+        size, text, rng.randint(-1, 30), use)
     return doc, None, {"Vokfonts/bad.zol": bytes(data)}
 
 
@@ -237,6 +446,7 @@ GENERATORS = {
     "mutate": gen_mutate,
     "primitives": gen_primitives,
     "structured": gen_structured,
+    "pages": gen_pages,
     "dialogue": gen_dialogue,
     "font": gen_font,
     "format": gen_format,
@@ -407,9 +617,11 @@ def main():
         if g not in GENERATORS:
             sys.exit("fuzz: unknown generator %s (known: %s)" % (g, ", ".join(GENERATORS)))
     tpl = prepare_template(os.path.dirname(os.path.abspath(a.engine)))
-    with open(os.path.join(tpl, "Vokfonts", "roman.zol"), "rb") as f:
-        font = f.read()
-    ctx = {"corpus": corpus_documents(), "words": pool_words(), "font": font,
+    fonts = {}
+    for name in sorted(os.listdir(os.path.join(tpl, "Vokfonts"))):
+        with open(os.path.join(tpl, "Vokfonts", name), "rb") as f:
+            fonts[name] = f.read()
+    ctx = {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
            "format": dumped_format(a.engine, tpl, a.timeout) if "format" in gens else None}
     counts = {g: {"ok": 0, "crash": 0, "loop": 0} for g in gens}
     signatures = {}

@@ -100,14 +100,15 @@ int32_t Discnodewidth(int32_t p, int32_t s) {
 
 inline int32_t Lccode(int32_t c) { return Equiv(Lowercasebase + c); }
 
-// Width and indentation of line l (16-bit).
+// Width and indentation of line l (16-bit). Line 0 comes only from a line
+// count that wrapped round past 65535: it lies beyond every special line.
 inline int32_t Linewidth(int32_t l) {
-  if (l > Lastspeciall) return Secondwidth;
+  if (l > Lastspeciall || l == 0) return Secondwidth;
   if (Parlineshape() == Nullpointer) return Firstwidth;
   return Mem[Parlineshape() + 2 * l].intval;
 }
 inline int32_t Lineindent(int32_t l) {
-  if (l > Lastspeciall) return Secondindent;
+  if (l > Lastspeciall || l == 0) return Secondindent;
   if (Parlineshape() == Nullpointer) return Firstindent;
   return Mem[Parlineshape() + 2 * l - 1].intval;
 }
@@ -589,7 +590,7 @@ void Postlinebrea(int32_t d, int32_t finalpenalty) {
       Curp = r;
     } while (q != Nullpointer);
   }
-  const int32_t firstline = Line16(Prevgraf() + 1);
+  const int32_t firstline = Line16(Wrappingsum(Prevgraf(), 1));
   int32_t curline = firstline;
   do {
     // The end of the line: q becomes its last node.
@@ -819,7 +820,7 @@ void Linebreak(int32_t d) {
       Fitnessclass(q) = Fitnormal;
       Link(q) = static_cast<Halfword>(Activehead);
       Breakpassive(q) = Nullpointer;
-      Linenumber(q) = static_cast<Halfword>(Prevgraf() + 1);
+      Linenumber(q) = static_cast<Halfword>(Wrappingsum(Prevgraf(), 1));
       Totaldemerits(q) = 0;
       Link(Activehead) = static_cast<Halfword>(q);
     }

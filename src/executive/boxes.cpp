@@ -15,6 +15,7 @@
 #include "builders/pagebuilder.h"
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
+#include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -224,7 +225,7 @@ void Package(int32_t c) {
       Scaled h = 0;
       const int32_t p = Listptr(Curbox);
       if (p != Nullpointer && Nodetype(p) <= Rulenode) h = Height(p);
-      Depth(Curbox) = Depth(Curbox) - h + Height(Curbox);
+      Depth(Curbox) = Wrappingsum(Wrappingdiff(Depth(Curbox), h), Height(Curbox));
       Height(Curbox) = h;
     }
   }

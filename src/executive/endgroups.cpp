@@ -55,7 +55,7 @@ void Endinsertion() {
     Tailappend(Getnode(Insertnodesize));
     Nodetype(Tail()) = Insertnode;
     Subtype(Tail()) = static_cast<Quarterword>(n);
-    Height(Tail()) = Height(p) + Depth(p);
+    Height(Tail()) = Wrappingsum(Height(p), Depth(p));
     Insertlist(Tail()) = Listptr(p);
     Splittopglue(Tail()) = static_cast<Halfword>(q);  // the reference taken above
     Depth(Tail()) = d;

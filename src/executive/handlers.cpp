@@ -42,7 +42,7 @@ void Appspace() {
     const int32_t f = Equiv(Curfontloc);
     const int32_t s = Parinterwordglue() != Zeroglue ? Parinterwordglue() : Fontgluespec(f);
     const int32_t c = Newspec(s);  // scale a private copy, never the parameter or the cache
-    if (sf >= 2000) Width(c) += Fontparam(f, 7);
+    if (sf >= 2000) Width(c) = Wrappingsum(Width(c), Fontparam(f, 7));
     Stretch(c) = Xnoverd(Stretch(c), sf, 1000);
     Shrink(c) = Xnoverd(Shrink(c), 1000, sf);
     q = Newglue(c);

@@ -98,10 +98,12 @@ int32_t Xnoverd(int32_t x, int32_t n, int32_t d) {
 }
 
 // About 100 (t/s)^3, capped at 10000: r approximates 297 t / s (297^3 is
-// close to 100 * 2^18), taking care that 297 t does not overflow.
+// close to 100 * 2^18), taking care that 297 t does not overflow. The
+// amount t is never negative but may come from a sum that wrapped round
+// past 2^31 and so reads negative: it is then far beyond any glue.
 int32_t Badness(int32_t t, int32_t s) {
   if (t == 0) return 0;
-  if (s <= 0) return Maxbadness;
+  if (s <= 0 || t < 0) return Maxbadness;
   int32_t r;
   if (t <= 7230584)
     r = (t * 297) / s;

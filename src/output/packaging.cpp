@@ -93,18 +93,18 @@ Report Setglue(int32_t r, Scaled e, int32_t bad, Scaled fuzz, Scaled& v) {
   Glueorder(r) = static_cast<Quarterword>(o);
   Gluesign(r) = Signshrinking;
   if (Totalshrink[o] != 0) {
-    Glueset(r) = static_cast<float>(static_cast<double>(-e) / Totalshrink[o]);
+    Glueset(r) = static_cast<float>(-static_cast<double>(e) / Totalshrink[o]);
   } else {
     Gluesign(r) = Signnormal;
     Glueset(r) = 0.0f;
   }
-  if (Totalshrink[o] < -e && o == Orderfinite && listed) {
+  if (Totalshrink[o] < Wrappingneg(e) && o == Orderfinite && listed) {
     Lastbadness = Overfullbadness;
     Glueset(r) = 1.0f;  // the glue shrinks as far as it can
-    v = -e - Totalshrink[Orderfinite];
+    v = Wrappingdiff(Wrappingneg(e), Totalshrink[Orderfinite]);
     if (v > fuzz || bad < 100) return Report::Overfull;
   } else if (o == Orderfinite && listed) {
-    Lastbadness = Badness(-e, Totalshrink[Orderfinite]);
+    Lastbadness = Badness(Wrappingneg(e), Totalshrink[Orderfinite]);
     if (Lastbadness > bad) return Report::Tight;
   }
   return Report::None;
@@ -353,7 +353,7 @@ int32_t Vpackage(int32_t p, Scaled h, int32_t m, Scaled l) {
 
 void Appendtovlis(int32_t b) {
   if (Prevdepth() > Ignoredepth) {
-    const Scaled d = Width(Parbaselineglue()) - Prevdepth() - Height(b);
+    const Scaled d = Wrappingdiff(Wrappingdiff(Width(Parbaselineglue()), Prevdepth()), Height(b));
     int32_t p;
     if (d < Parlinegaplimit()) {
       p = Newparamglue(loc::Parlinegapglue - Glueparbase);

@@ -45,13 +45,13 @@ inline int32_t Count(int32_t k) { return Intval(Eqtb[Countregbase + k]); }
 // Bring the file's reader to Curh or Curv.
 inline void Synchh() {
   if (Curh != Dvih) {
-    Movement(Curh - Dvih, Opright1);
+    Movement(Wrappingdiff(Curh, Dvih), Opright1);
     Dvih = Curh;
   }
 }
 inline void Synchv() {
   if (Curv != Dviv) {
-    Movement(Curv - Dviv, Opdown1);
+    Movement(Wrappingdiff(Curv, Dviv), Opdown1);
     Dviv = Curv;
   }
 }
@@ -75,7 +75,7 @@ inline int32_t Roundglue(float glueset, double total) {
 // accumulate along the box.
 inline int32_t Gluesize(int32_t g, int32_t gsign, int32_t gorder, float ratio, double& curglue,
                         int32_t& curg) {
-  const int32_t size = Width(g) - curg;
+  const int32_t size = Wrappingdiff(Width(g), curg);
   if (gsign == Signstretching) {
     if (Stretchorder(g) == gorder) {
       curglue += Stretch(g);
@@ -85,7 +85,7 @@ inline int32_t Gluesize(int32_t g, int32_t gsign, int32_t gorder, float ratio, d
     curglue -= Shrink(g);
     curg = Roundglue(ratio, curglue);
   }
-  return size + curg;
+  return Wrappingsum(size, curg);
 }
 
 // Output the box in Tempptr with the writer of its kind.
@@ -138,7 +138,7 @@ void Hlistout() {
         }
         if (C >= 128) Dviout(Opset1);
         Dviout(C);
-        Curh += Charwidth(F, Charinfo(F, C));
+        Curh = Wrappingsum(Curh, Charwidth(F, Charinfo(F, C)));
         p = Link(p);
       } while (p >= Himemmin);
       Dvih = Curh;
@@ -148,16 +148,16 @@ void Hlistout() {
       case Hboxnode:
       case Vboxnode:
         if (Listptr(p) == Nullpointer) {
-          Curh += Width(p);
+          Curh = Wrappingsum(Curh, Width(p));
         } else {
           const int32_t saveh = Dvih, savev = Dviv;
-          Curv = baseline + Shiftamount(p);
+          Curv = Wrappingsum(baseline, Shiftamount(p));
           Tempptr = p;
           const int32_t edge = Curh;
           Outputbox();
           Dvih = saveh;
           Dviv = savev;
-          Curh = edge + Width(p);
+          Curh = Wrappingsum(edge, Width(p));
           Curv = baseline;
         }
         break;
@@ -181,25 +181,28 @@ void Hlistout() {
           }
           const int32_t leaderwd = Width(leaderbox);
           if (leaderwd > 0 && Rulewd > 0) {
-            Rulewd += 10;  // compensate for floating-point rounding
-            const int32_t edge = Curh + Rulewd;
+            Rulewd = Wrappingsum(Rulewd, 10);  // compensate for floating-point rounding
+            const int32_t edge = Wrappingsum(Curh, Rulewd);
             int32_t lx = 0;
-            if (Subtype(p) == Alignedleaders) {
+            if (Rulewd < 0) {
+              // the space wrapped round past 2^31: no copy fits
+            } else if (Subtype(p) == Alignedleaders) {
               const int32_t saveh = Curh;
-              Curh = leftedge + leaderwd * ((Curh - leftedge) / leaderwd);
-              if (Curh < saveh) Curh += leaderwd;
+              Curh = Wrappingsum(leftedge, leaderwd * (Wrappingdiff(Curh, leftedge) / leaderwd));
+              if (Wrappingdiff(Curh, saveh) < 0) Curh = Wrappingsum(Curh, leaderwd);
             } else {
               Lq = Rulewd / leaderwd;
               Lr = Rulewd % leaderwd;
               if (Subtype(p) == Centeredleaders) {
-                Curh += Lr / 2;
+                Curh = Wrappingsum(Curh, Lr / 2);
               } else {
-                lx = Lr / (Lq + 1);
-                Curh += (Lr - (Lq - 1) * lx) / 2;
+                const int64_t q = Lq;  // Lq + 1 and 2 Lr may pass 2^31
+                lx = static_cast<int32_t>(Lr / (q + 1));
+                Curh = Wrappingsum(Curh, static_cast<int32_t>((Lr - (q - 1) * lx) / 2));
               }
             }
-            while (Curh + leaderwd <= edge) {
-              Curv = baseline + Shiftamount(leaderbox);
+            while (Wrappingdiff(edge, Curh) >= leaderwd) {  // room for one more copy
+              Curv = Wrappingsum(baseline, Shiftamount(leaderbox));
               Synchv();
               const int32_t savev = Dviv;
               Synchh();
@@ -212,18 +215,18 @@ void Hlistout() {
               Dviv = savev;
               Dvih = saveh;
               Curv = baseline;
-              Curh = saveh + leaderwd + lx;
+              Curh = Wrappingsum(saveh, Wrappingsum(leaderwd, lx));
             }
-            Curh = edge - 10;
+            Curh = Wrappingdiff(edge, 10);
             break;
           }
         }
-        Curh += Rulewd;
+        Curh = Wrappingsum(Curh, Rulewd);
         break;
       }
       case Kernnode:
       case Mathnode:
-        Curh += Width(p);
+        Curh = Wrappingsum(Curh, Width(p));
         break;
       case Ligaturenode:
         // Output the ligature's character in its place.
@@ -240,18 +243,18 @@ void Hlistout() {
   finrule:
     if (Isrunning(Ruleht)) Ruleht = Height(thisbox);
     if (Isrunning(Ruledp)) Ruledp = Depth(thisbox);
-    Ruleht += Ruledp;  // the rule's whole height
+    Ruleht = Wrappingsum(Ruleht, Ruledp);  // the rule's whole height
     if (Ruleht > 0 && Rulewd > 0) {
       Synchh();
-      Curv = baseline + Ruledp;
+      Curv = Wrappingsum(baseline, Ruledp);
       Synchv();
       Dviout(Opsetrule);
       Dvifour(Ruleht);
       Dvifour(Rulewd);
       Curv = baseline;
-      Dvih += Rulewd;
+      Dvih = Wrappingsum(Dvih, Rulewd);
     }
-    Curh += Rulewd;
+    Curh = Wrappingsum(Curh, Rulewd);
     p = Link(p);
   }
   Prunemovemen(saveloc);
@@ -273,7 +276,7 @@ void Vlistout() {
   if (Curs > Maxpush) Maxpush = Curs;
   const int32_t saveloc = Dvioffset + Dviptr;
   const int32_t leftedge = Curh;
-  Curv -= Height(thisbox);
+  Curv = Wrappingdiff(Curv, Height(thisbox));
   const int32_t topedge = Curv;
   while (p != Nullpointer) {
     if (p >= Himemmin) Confusion(825);  // "vlistout"
@@ -281,17 +284,17 @@ void Vlistout() {
       case Hboxnode:
       case Vboxnode:
         if (Listptr(p) == Nullpointer) {
-          Curv += Height(p) + Depth(p);
+          Curv = Wrappingsum(Curv, Wrappingsum(Height(p), Depth(p)));
         } else {
-          Curv += Height(p);
+          Curv = Wrappingsum(Curv, Height(p));
           Synchv();
           const int32_t saveh = Dvih, savev = Dviv;
-          Curh = leftedge + Shiftamount(p);
+          Curh = Wrappingsum(leftedge, Shiftamount(p));
           Tempptr = p;
           Outputbox();
           Dvih = saveh;
           Dviv = savev;
-          Curv = savev + Depth(p);
+          Curv = Wrappingsum(savev, Depth(p));
           Curh = leftedge;
         }
         break;
@@ -313,30 +316,33 @@ void Vlistout() {
             Ruledp = 0;
             goto finrule;
           }
-          const int32_t leaderht = Height(leaderbox) + Depth(leaderbox);
+          const int32_t leaderht = Wrappingsum(Height(leaderbox), Depth(leaderbox));
           if (leaderht > 0 && Ruleht > 0) {
-            Ruleht += 10;  // compensate for floating-point rounding
-            const int32_t edge = Curv + Ruleht;
+            Ruleht = Wrappingsum(Ruleht, 10);  // compensate for floating-point rounding
+            const int32_t edge = Wrappingsum(Curv, Ruleht);
             int32_t lx = 0;
-            if (Subtype(p) == Alignedleaders) {
+            if (Ruleht < 0) {
+              // the space wrapped round past 2^31: no copy fits
+            } else if (Subtype(p) == Alignedleaders) {
               const int32_t savev = Curv;
-              Curv = topedge + leaderht * ((Curv - topedge) / leaderht);
-              if (Curv < savev) Curv += leaderht;
+              Curv = Wrappingsum(topedge, leaderht * (Wrappingdiff(Curv, topedge) / leaderht));
+              if (Wrappingdiff(Curv, savev) < 0) Curv = Wrappingsum(Curv, leaderht);
             } else {
               Lq = Ruleht / leaderht;
               Lr = Ruleht % leaderht;
               if (Subtype(p) == Centeredleaders) {
-                Curv += Lr / 2;
+                Curv = Wrappingsum(Curv, Lr / 2);
               } else {
-                lx = Lr / (Lq + 1);
-                Curv += (Lr - (Lq - 1) * lx) / 2;
+                const int64_t q = Lq;  // Lq + 1 and 2 Lr may pass 2^31
+                lx = static_cast<int32_t>(Lr / (q + 1));
+                Curv = Wrappingsum(Curv, static_cast<int32_t>((Lr - (q - 1) * lx) / 2));
               }
             }
-            while (Curv + leaderht <= edge) {
-              Curh = leftedge + Shiftamount(leaderbox);
+            while (Wrappingdiff(edge, Curv) >= leaderht) {  // room for one more copy
+              Curh = Wrappingsum(leftedge, Shiftamount(leaderbox));
               Synchh();
               const int32_t saveh = Dvih;
-              Curv += Height(leaderbox);
+              Curv = Wrappingsum(Curv, Height(leaderbox));
               Synchv();
               const int32_t savev = Dviv;
               Tempptr = leaderbox;
@@ -347,17 +353,17 @@ void Vlistout() {
               Dvih = saveh;
               Dviv = savev;
               Curh = leftedge;
-              Curv = savev - Height(leaderbox) + leaderht + lx;
+              Curv = Wrappingsum(Wrappingdiff(savev, Height(leaderbox)), Wrappingsum(leaderht, lx));
             }
-            Curv = edge - 10;
+            Curv = Wrappingdiff(edge, 10);
             break;
           }
         }
-        Curv += Ruleht;
+        Curv = Wrappingsum(Curv, Ruleht);
         break;
       }
       case Kernnode:
-        Curv += Width(p);
+        Curv = Wrappingsum(Curv, Width(p));
         break;
       default:
         break;
@@ -367,8 +373,8 @@ void Vlistout() {
 
   finrule:
     if (Isrunning(Rulewd)) Rulewd = Width(thisbox);
-    Ruleht += Ruledp;  // the rule's whole height
-    Curv += Ruleht;
+    Ruleht = Wrappingsum(Ruleht, Ruledp);  // the rule's whole height
+    Curv = Wrappingsum(Curv, Ruleht);
     if (Ruleht > 0 && Rulewd > 0) {
       Synchh();
       Synchv();
@@ -439,7 +445,7 @@ void Shipout(int32_t p) {
     for (int32_t k = 0; k <= 9; ++k) Dvifour(Count(k));
     Dvifour(Lastbop);
     Lastbop = pageloc;
-    Curv = Height(p) + Parpagevoffset();
+    Curv = Wrappingsum(Height(p), Parpagevoffset());
     Tempptr = p;
     Outputbox();
     Dviout(Opeop);

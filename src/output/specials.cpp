@@ -6,6 +6,7 @@
 #include "output/specials.h"
 
 #include "executive/primitives.h"
+#include "foundation/arith.h"
 #include "foundation/display.h"
 #include "foundation/errors.h"
 #include "foundation/fileio.h"
@@ -108,11 +109,11 @@ void Writeout(int32_t p) {
 
 void Specialout(int32_t p) {
   if (Curh != Dvih) {
-    Movement(Curh - Dvih, Opright1);
+    Movement(Wrappingdiff(Curh, Dvih), Opright1);
     Dvih = Curh;
   }
   if (Curv != Dviv) {
-    Movement(Curv - Dviv, Opdown1);
+    Movement(Wrappingdiff(Curv, Dviv), Opdown1);
     Dviv = Curv;
   }
   // The text goes into the pool as an unfinished string, then into the file.

@@ -209,4 +209,46 @@ TEST(Boxlists, SizesBeyondTheLargestIntegerWrapRound) {
   EXPECT_TRUE(Has(r.log, "[-17536.0pt][-15536.0pt]")) << r.log;
 }
 
+// An overfull amount past the largest integer wraps round too: in a box
+// to 0pt, 2 x 1073676288sp of kerns and glue that shrinks by -16383pt are
+// 2147352576 + 1073676288 = 3221028864sp too wide, which wraps round to
+// -1073938432sp = -16387.0pt; the glue is set to shrink fully.
+TEST(Boxlists, OverfullAmountPastTheLargestIntegerWrapsRound) {
+  Docresult r = Typeset(R"(\setbox1\hbox to 0pt{\kern16383pt\kern16383pt\hskip 0pt minus -16383pt}
+\end
+)");
+  EXPECT_EQ(r.status, 1) << r.log << r.errors;
+  Expectinorder(r.log, {"\nOverfull \\hbox (-16387.0pt too wide) at line 1\n",
+                        "\\hbox(0.0+0.0)x0.0, glue set - 1.0 []\n"});
+}
+
+// The interline glue is the baseline skip less the depth before and the
+// height of the box, a difference that wraps round as well: 16383pt +
+// 999pt + 16383pt = 33765pt passes 2^31sp and wraps to -31771pt, below the
+// line-skip limit 0pt, so the line skip is put in.
+TEST(Boxlists, InterlineGlueFromAWrappedDifference) {
+  Docresult r = Typeset(R"(\scrollmode\baselineskip=16383pt
+\setbox1\vbox{\prevdepth=-999pt \vbox to -16383pt{}\showlists}
+\end
+)");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the list display stops as an error
+  Expectinorder(r.log, {"\n### internal vertical mode begun at line 2\n\\glue(\\lineskip) 0.0\n"
+                        "\\vbox(-16383.0+0.0)x0.0\nprevdepth 0.0\n"});
+}
+
+// A top-aligned box moves its height above the first item's baseline into
+// its depth, a sum that wraps round too. The list is 16383pt + 16383pt +
+// 0.4pt (the rule's default height) = 2147378790sp high, with 16383pt of
+// depth beyond \boxmaxdepth 0: as a \vbox it is 3221055078sp high, which
+// wraps to -1073912218sp. Its depth as a \vtop: 0 - 1073676288 - 1073912218
+// = -2147588506sp, wrapped 2147378790sp = 32766.4pt.
+TEST(Boxlists, TopAlignedDepthWrapsRound) {
+  Docresult r = Typeset(R"(\scrollmode
+\setbox1\vtop{\hrule height 16383pt\vskip 16383pt\hrule depth 16383pt}\showbox1
+\end
+)");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the box display stops as an error
+  EXPECT_TRUE(Has(r.log, "\n> \\box1=\n\\vbox(16383.0+32766.4)x0.0 []\n")) << r.log;
+}
+
 }  // namespace

@@ -153,4 +153,17 @@ TEST(Interaction, ErrorStopWithoutInputEndsAtTheTerminalsEnd) {
   EXPECT_TRUE(Endswith(r.terminal, Poolstring(1272) + "doc.log.\n")) << r.terminal;
 }
 
+// A space after a sentence adds the font's extra space to the interword
+// glue, a sum that wraps round in 32 bits: 2 x 1073741823sp of \spaceskip
+// and 1pt more is 2147549182sp, wrapped -2147418114sp = -32767.00003pt.
+TEST(Spaces, ExtraSpacePastTheLargestIntegerWrapsRound) {
+  Docresult r = Rundoc(Braces + "\\scrollmode\\font\\r=roman \\r \\fontdimen7\\r=1pt "
+                       "\\skip5=16383.99998pt \\advance\\skip5 by\\skip5 \\spaceskip=\\skip5\n"
+                       "\\setbox1\\hbox{\\spacefactor=2000\\relax{} \\showlists}\\end\n",
+                       "", {{"Vokfonts/roman.zol", Readfile(std::string(VOK_FONT_DIR) + "/roman.zol")}});
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the list display stops as an error
+  Expectinorder(r.log, {"### restricted horizontal mode begun at line 3\n\\glue -32767.00003\n"
+                        "spacefactor 2000\n"});
+}
+
 }  // namespace

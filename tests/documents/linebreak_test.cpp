@@ -103,4 +103,22 @@ TEST(Linebreaking, TenThousandParagraphsReleaseTheirMemory) {
   EXPECT_TRUE(Has(large.terminal, "Pages written to doc.dvi (")) << large.terminal;
 }
 
+// Line numbers are 16-bit and count on from \prevgraf: after 2^31 - 1, or
+// after 65535, the first line is numbered 0, as line 65536 would be, which
+// lies beyond every special line: it gets the width and indentation of the
+// lines after the shape (here 100pt of \hsize, and 40pt shifted by 30pt).
+// "a" (5pt) is underfull in either.
+TEST(Linebreaking, ALineCountPastSixteenBitsWrapsRound) {
+  Docresult r = Typeset(
+      "\\font\\r=roman \\r \\hsize=100pt \\scrollmode "
+      "\\noindent a\\prevgraf=2147483647 \\par\\message{[\\the\\prevgraf]}\n"
+      "\\setbox1\\vbox{\\parshape 2 10pt 20pt 30pt 40pt \\noindent a\\prevgraf=65535 \\par \\showlists}\\end\n");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the list display stops as an error
+  EXPECT_TRUE(Has(r.log, "\nUnderfull \\hbox (badness 10000) in paragraph at lines 1--1\n\\r a\n\n"
+                         "\\hbox(4.32617+0.0)x100.0 []\n\n[0]\n")) << r.log;
+  EXPECT_TRUE(Has(r.log, "\n### internal vertical mode begun at line 2\n"
+                         "\\hbox(4.32617+0.0)x40.0, shifted 30.0 []\n")) << r.log;
+  EXPECT_FALSE(Has(r.log, "Overfull")) << r.log;
+}
+
 }  // namespace

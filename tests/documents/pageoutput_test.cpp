@@ -127,4 +127,54 @@ TEST(Pageoutput, AFatalStopAfterShippedPagesFinishesTheFile) {
   EXPECT_TRUE(Has(Decode(r.files["doc.dvi"], "--summary"), "2 pages, 1 font,"));
 }
 
+// Positions on the page are 32-bit and wrap round past 2^31, as the sums of
+// box sizes do: material beyond the largest integer is placed at the
+// wrapped position, and leaders whose space wraps round get no copy. Each
+// page sits in a small box, so that it is not too large to ship out.
+// 16000pt is 1048576000sp, so three kerns of it end at 3145728000 - 2^32 =
+// -1149239296sp; an A (491520sp wide, 448640sp high) then ends 10240sp
+// (its left-boundary kern) + 491520sp further on. \skip5 is 2 x
+// 1073741823 + 1 = 2^31 - 1: after a 5pt kern (327680sp) leaders of that
+// size end at 327680 + 2^31 - 1 - 2^32 = -2147155969sp, and the space plus
+// the 10sp added against rounding passes 2^31, so no copy fits (the
+// aligned leaders would otherwise start at 10pt, beyond the wrapped end).
+// The last box is 2 x 1073676288 + 26214 = 2147378790sp wide, with a rule
+// 1pt high: it does not fit into 2147378779sp of space plus 10sp.
+TEST(Pageoutput, PositionsPastTheLargestIntegerWrapRound) {
+  const char* A = "char 65 'A'";
+  const std::string maxskip = "\\skip5=16383.99998pt \\advance\\skip5 by\\skip5 \\advance\\skip5 by 1sp ";
+  const struct {
+    std::string page;
+    const char* what;    // the command looked up in the listing
+    const char* at;      // the reader after it
+    const char* counts;  // what the page holds
+  } cases[] = {
+      {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt\\kern16000pt\\kern16000pt A\\vrule width 1pt height 1pt}}",
+       A, "h=-1148758016 v=448640", "1 character, 1 rule,"},
+      // The special is 2 x 16000pt after the A (at 1049057280sp), at -1148758016sp, which the
+      // decoder, not wrapping, reads as 3146209280.
+      {"\\shipout\\hbox to 10pt{\\hbox{\\kern16000pt A\\kern16000pt\\kern16000pt\\special{x}}}",
+       "xxx1 1 \"x\"", "h=3146209280 v=448640", "1 character, 0 rules, 1 special"},
+      {"\\shipout\\vbox to 10pt{\\vbox{\\kern16000pt\\kern16000pt\\kern16000pt\\hbox{A}}}",
+       A, "h=481280 v=-1148790656", "1 character, 0 rules,"},
+      {maxskip + "\\shipout\\hbox to 10pt{\\hbox{\\kern5pt\\leaders\\hbox to 10pt{\\vrule}\\hskip\\skip5 A}}",
+       A, "h=-2146674689 v=448640", "1 character, 0 rules,"},
+      {maxskip + "\\shipout\\vbox to 10pt{\\vbox{\\kern5pt\\leaders\\vbox to 10pt{\\hrule}\\vskip\\skip5 \\hbox{A}}}",
+       A, "h=481280 v=-2146707329", "1 character, 0 rules,"},
+      // The decoder does not wrap: 2147378779 - 10240 + 491520.
+      {maxskip + "\\advance\\skip5 by -104868sp \\shipout\\hbox to 10pt{\\hbox{"
+                 "\\xleaders\\hbox{\\kern16383pt\\kern16383pt\\vrule height 1pt}\\hskip\\skip5 A"
+                 "\\kern-16383pt\\kern-16383pt}}",
+       A, "h=2147860059 v=448640", "1 character, 0 rules,"},
+  };
+  for (const auto& c : cases) {
+    Docresult r = Typeset("\\font\\r=roman \\r \\hbadness=10000 \\vbadness=10000 \\hfuzz=16383pt \\vfuzz=16383pt\n" +
+                          c.page + "\n\\end\n");
+    EXPECT_EQ(r.status, 0) << c.page << "\n" << r.log << r.errors;
+    ASSERT_TRUE(r.files.count("doc.dvi")) << c.page;
+    EXPECT_EQ(Position(Decode(r.files["doc.dvi"]), c.what), c.at) << c.page;
+    EXPECT_TRUE(Has(Decode(r.files["doc.dvi"], "--summary"), c.counts)) << c.page;
+  }
+}
+
 }  // namespace

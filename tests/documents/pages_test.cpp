@@ -210,4 +210,17 @@ TEST(Pages, HugeInsertPenalties) {
   EXPECT_TRUE(Has(r.log, "(1 page,")) << r.log;
 }
 
+// A page far too full: two rules of 16383pt (1073676288sp each) against a
+// goal of -16383pt put the total 3221028864sp beyond the goal, which wraps
+// round to -1073938432sp. Read as that sum, the page is not beyond its
+// shrink of 1pt, and the amount, negative, is past any glue: badness
+// 10000, the deplorable cost 100000.
+TEST(Pages, ExcessPastTheLargestIntegerIsBeyondAnyGlue) {
+  Docresult r = Rundoc(Codes + "\\tracingpages=1 \\vsize=-16383pt "
+                       "\\hrule height16383pt \\hrule height16383pt \\vskip 0pt minus 1pt \\penalty0 \\end\n");
+  EXPECT_EQ(r.status, 1) << r.log << r.errors;
+  Expectinorder(r.log, {"% t=32766.0 g=-16383.0 b=10000 p=0 c=100000#\n",
+                        "% t=32766.0 minus 1.0 g=-16383.0 b=10000 p=0 c=100000#\n"});
+}
+
 }  // namespace

@@ -115,6 +115,18 @@ TEST(Insertions, ClassTwoHundredFiftyFiveIsRefused) {
   EXPECT_EQ(r.status, 2);
 }
 
+// An insertion's natural size is its height plus depth, a sum that wraps
+// round in 32 bits: 16383pt + 16383pt + 0.4pt (the rule's default height)
+// = 2147378790sp high, and 16383pt (1073676288sp) deep, for no depth limit
+// holds inside an insertion: 3221055078sp, wrapped -1073912218sp, shown as
+// -16386.6pt.
+TEST(Insertions, NaturalSizeWrapsRound) {
+  Docresult r = Typeset("\\scrollmode\\setbox1\\vbox{\\insert100{\\hrule height 16383pt\\vskip 16383pt"
+                        "\\hrule depth 16383pt}\\showlists}\\end\n");
+  EXPECT_EQ(r.status, 2) << r.log << r.errors;  // the list display stops as an error
+  Expectinorder(r.log, {"\\insert100, natural size -16386.6; split(0.0,0.0); float cost 0 []\n"});
+}
+
 // What went to the page cannot be taken back: a penalty and a kern are
 // errors; glue is quietly left alone when the last item that went was no
 // glue. Inside a paragraph the last item goes.

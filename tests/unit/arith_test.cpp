@@ -179,6 +179,8 @@ TEST_F(Arithtest, BadnessAtItsBendsAndCap) {
       {7230585, 1663497, 8189},                         // second form at s div 297 = 5601
       {7230585, 1663496, 10000},                        // third form: r = t
       {8000000, 1000000, 10000},
+      // An amount that wrapped round past 2^31 reads negative: far beyond any glue.
+      {-1, 65536, 10000}, {-2146807696, 297, 10000}, {INT32_MIN, 1, 10000}, {-7, 1663497, 10000},
   };
   for (auto c : cases) EXPECT_EQ(Badness(c.t, c.s), c.b) << c.t << " " << c.s;
 }
