@@ -16,6 +16,7 @@
 #include "executive/assignments.h"
 #include "executive/handlers.h"
 #include "executive/primitives.h"
+#include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -356,7 +357,7 @@ void Makeaccent() {
     const int32_t h = Charheight(f, i);
     if (h != x) {
       p = Hpack(p, 0, Specadditional);
-      Shiftamount(p) = x - h;
+      Shiftamount(p) = Wrappingdiff(x, h);
     }
     const double d = static_cast<double>(static_cast<int64_t>(w) - a) / 2.0 + h * t - x * s;
     const int32_t delta = Roundaway(d);
