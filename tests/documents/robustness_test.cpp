@@ -203,3 +203,52 @@ TEST(Robustness, ReadingAfterAFullTerminalLineOverflowsTheBuffer) {
 }
 
 }  // namespace
+
+// Lines at the length of the buffer and one past it, from each source: a
+// file, the terminal's first line, a later terminal line read by the
+// scanner, and the lines of \read from a file and from the terminal. The
+// highest position a character can take is 998; the command-line name
+// "doc" takes positions 1..3 and its line end 4, so a line of the document
+// file starts at 5 and may hold 994 characters. A \read line starts after
+// the line that holds the \read (its characters and its line end).
+TEST(Robustness, LinesAtTheLengthOfTheBuffer) {
+  const std::string overflow = "! " + Pool(286) + Pool(256) + "=1000].";  // capacity exceeded, buffer size
+  auto line = [](std::size_t n, const std::string& start) { return start + std::string(n - start.size(), ' '); };
+  const std::string readfile = "\\openin3=dat \\read3 to\\x \\end";         // 29 characters
+  const std::string readterm = "\\read16 to\\x \\end";                       // 17 characters
+  const std::size_t filemax = 998 - 5 + 1, readmax = 998 - (5 + 29 + 1) + 1, termmax = 998 - (5 + 17 + 1) + 1;
+  ASSERT_EQ(readfile.size(), 29u);
+  ASSERT_EQ(readterm.size(), 17u);
+  const struct {
+    const char* what;
+    bool args;              // the document is named on the command line
+    std::string document;   // doc.vok
+    std::string data;       // dat.vok
+    std::string input;      // the terminal
+    bool overflows;
+  } cases[] = {
+      {"file line", true, line(filemax, "\\relax") + "\n\\end\n", "", "", false},
+      {"file line", true, line(filemax + 1, "\\relax") + "\n\\end\n", "", "", true},
+      {"first terminal line", false, "", "", line(998, "\\relax") + "\n\\end\n", false},
+      {"first terminal line", false, "", "", line(999, "\\relax") + "\n\\end\n", true},
+      {"later terminal line", false, "", "", "\\relax\n" + line(998, "\\relax") + "\n\\end\n", false},
+      {"later terminal line", false, "", "", "\\relax\n" + line(999, "\\relax") + "\n\\end\n", true},
+      {"read from a file", true, readfile + "\n", line(readmax, "a") + "\n", "", false},
+      {"read from a file", true, readfile + "\n", line(readmax + 1, "a") + "\n", "", true},
+      {"read from the terminal", true, readterm + "\n", "", line(termmax, "a") + "\n", false},
+      {"read from the terminal", true, readterm + "\n", "", line(termmax + 1, "a") + "\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what + std::string(c.overflows ? ", one too long" : ", the longest"));
+    Docoptions o;
+    if (c.args) o.args = {"doc"};
+    if (!c.document.empty()) o.files["doc.vok"] = c.document;
+    if (!c.data.empty()) o.files["dat.vok"] = c.data;
+    o.input = c.input;
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, c.overflows ? 3 : 0) << r.terminal;
+    EXPECT_EQ(Has(r.log, overflow), c.overflows) << r.log;
+    EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // the log is closed properly
+  }
+}
