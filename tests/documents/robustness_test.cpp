@@ -252,3 +252,46 @@ TEST(Robustness, LinesAtTheLengthOfTheBuffer) {
     EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // the log is closed properly
   }
 }
+
+// A fatal stop with a page half built, inside the output routine before and
+// after its ship-out, and inside a write expanded during a ship-out: the
+// pages shipped before stay in a sound page output file (a page left open
+// by the ship-out is closed and counted), and the log ends with the report
+// on that file.
+TEST(Robustness, FatalStopsKeepThePagesShippedBefore) {
+  const std::string setup = Braces +
+      "\\font\\r=roman \\r \\hsize=100pt \\vsize=100pt \\baselineskip=12pt \\tolerance=10000\n"
+      "\\def\\x{\\x a}\n";  // reaches the input stack's capacity
+  const struct {
+    const char* what;
+    std::string document;
+    int pages;
+  } cases[] = {
+      {"in the middle of a page",
+       "\\output={\\shipout\\box255}\nA\\vfill\\penalty-10000 T\\vfill\\penalty-10000\nAT on the page\\par V\\par\\x\\end\n", 2},
+      {"in the output routine before its ship-out",
+       "\\output={\\ifnum\\count0=2 \\x\\fi \\shipout\\box255 \\global\\advance\\count0 by1 }\n"
+       "A\\vfill\\penalty-10000 T\\vfill\\penalty-10000 V\\vfill\\penalty-10000\\end\n", 2},
+      {"in the output routine after its ship-out",
+       "\\output={\\shipout\\box255 \\ifnum\\count0=1 \\x\\fi \\global\\advance\\count0 by1 }\n"
+       "A\\vfill\\penalty-10000 T\\vfill\\penalty-10000 V\\vfill\\penalty-10000\\end\n", 2},
+      {"in a write during a ship-out", "\\shipout\\hbox{A}\\shipout\\vbox{\\hbox{T}\\hbox{V\\write-1{\\x}A}\\hbox{T}}\\end\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Docoptions o;
+    o.args = {"doc"};
+    o.files["doc.vok"] = setup + c.document;
+    o.files["Vokfonts/roman.zol"] = vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol");
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(Has(r.log, "! " + Pool(286) + Pool(591) + "=200].")) << r.log;  // input stack size
+    EXPECT_EQ(r.dvicheck, "");
+    const std::vector<std::string> lines = vokdoc::Lines(r.log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(Pool(835) + "doc.dvi (" + std::to_string(c.pages) + Pool(836) + "s" + Pool(837), 0), 0u)
+        << r.log;
+    EXPECT_EQ(r.files.count("doc.dvi"), 1u);
+  }
+}
