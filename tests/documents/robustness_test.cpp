@@ -295,3 +295,43 @@ TEST(Robustness, FatalStopsKeepThePagesShippedBefore) {
     EXPECT_EQ(r.files.count("doc.dvi"), 1u);
   }
 }
+
+// A damaged metric file is refused with one error and the run goes on with
+// the null font; a sound font loaded afterwards still sets its page.
+TEST(Robustness, DamagedMetricFilesAreRefusedAndTheRunGoesOn) {
+  const std::string roman = vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol");
+  ASSERT_GT(roman.size(), 100u);
+  std::string longer = roman;
+  longer[1] = static_cast<char>(longer[1] + 1);  // the length in words one too many
+  std::string garbage;
+  for (int k = 0; k < 400; ++k) garbage += static_cast<char>((k * 37 + 11) % 256);
+  const struct {
+    const char* what;
+    std::string file;     // Vokfonts/bad.zol ("" for none)
+    const char* size;     // after the name
+    std::string shown;    // what the error line shows after the name
+    int ending;           // the pool string that ends it
+  } cases[] = {
+      {"missing", "", "", "", 802},
+      {"empty", "\x01", "", "", 801},
+      {"truncated", roman.substr(0, roman.size() - 1), " at 5pt", Pool(739) + "5.0" + Pool(395), 801},
+      {"length too large", longer, " scaled 2000", Pool(800) + "2000", 801},
+      {"garbage", garbage, "", "", 801},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Docoptions o;
+    o.args = {"doc"};
+    o.files["doc.vok"] = Braces + "\\scrollmode\\font\\x=bad" + c.size +
+                         " \\setbox1\\hbox{\\x A}\\message{[\\fontname\\x]}\\font\\r=roman \\r \\shipout\\hbox{A}\\end\n";
+    o.files["Vokfonts/roman.zol"] = roman;
+    if (!c.file.empty()) o.files["Vokfonts/bad.zol"] = c.file == "\x01" ? "" : c.file;
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.log, "! " + Pool(799) + "\\x=bad" + c.shown + Pool(c.ending) + ".")) << r.log;
+    EXPECT_EQ(vokdoc::Count(r.log, "! "), 1u) << r.log;
+    EXPECT_TRUE(Has(r.log, "[nullfont]")) << r.log;
+    EXPECT_TRUE(Has(r.log, Pool(835) + "doc.dvi (1" + Pool(836) + Pool(837))) << r.log;
+  }
+}
