@@ -17,8 +17,8 @@
 
 #include "builders/pagebuilder.h"
 #include "executive/assignments.h"
+#include "executive/formulas.h"
 #include "executive/handlers.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"

@@ -16,7 +16,6 @@
 #include "builders/trie.h"
 #include "executive/boxes.h"
 #include "executive/handlers.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/memory.h"
@@ -38,7 +37,6 @@
 #include "input/toklists.h"
 #include "output/fonts.h"
 #include "builders/pagebuilder.h"
-#include "executive/unbuilt.h"
 
 namespace vok {
 

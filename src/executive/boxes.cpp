@@ -15,7 +15,6 @@
 #include "builders/pagebuilder.h"
 #include "builders/vsplit.h"
 #include "executive/handlers.h"
-#include "executive/unbuilt.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"

@@ -9,8 +9,8 @@
 #include "builders/align.h"
 #include "executive/boxes.h"
 #include "executive/handlers.h"
+#include "executive/mathcmds.h"
 #include "executive/paragraphs.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
@@ -25,7 +25,6 @@
 #include "input/scanner.h"
 #include "math/noads.h"
 #include "builders/pagebuilder.h"
-#include "executive/unbuilt.h"
 #include "output/packaging.h"
 
 namespace vok {

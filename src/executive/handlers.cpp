@@ -4,7 +4,6 @@
 #include "executive/handlers.h"
 
 #include "executive/maincontrol.h"
-#include "executive/unbuilt.h"
 #include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/memory.h"

@@ -16,7 +16,6 @@
 #include "executive/assignments.h"
 #include "executive/handlers.h"
 #include "executive/primitives.h"
-#include "executive/unbuilt.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"

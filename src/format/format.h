@@ -1,6 +1,6 @@
-// Format files: the identifier shown after the banner and the built-in
-// path of the default format. Dumping and loading join this file when
-// they are built.
+// Format files: the identifier shown after the banner, the built-in path
+// of the default format, the dump of the whole state at the end of a job
+// and its loading at the start of a later one.
 #pragma once
 #include <cstdint>
 
@@ -10,8 +10,15 @@ extern int32_t Formatident;             // pool string shown after the banner
 extern const char Vokformatdef[21];     // "Vokformats/morsk.fmt"; its first 11 and
                                         // last 4 characters are the format's area and extension
 
-bool Openfmtfile();     // opens the format named after the ampersand of the first line
-bool Loadfmtfile();     // replaces the tables with the format's; false when it is unusable
-void Storefmtfile();    // dumps the whole state into a format file
+constexpr int32_t Formattrailer = 69069;   // the last word of every format file
+
+// Opens the format named after the ampersand at Loc (or the default one);
+// true when Fmtfile is open for reading, with Loc just after the name.
+bool Openfmtfile();
+// Reads the open Fmtfile over freshly initialised tables; false, after the
+// fatal line, at the first item that fails its test. The file stays open.
+bool Loadfmtfile();
+// Dumps the whole state into Jobname.fmt; a dump inside a group is a fatal stop.
+void Storefmtfile();
 
 }  // namespace vok

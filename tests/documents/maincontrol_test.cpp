@@ -55,26 +55,6 @@ TEST(Dispatch, CommandsNotAllowedInVerticalModeAreReported) {
   }
 }
 
-TEST(Dispatch, CommandsOfPartsNotBuiltAreReportedAndDropped) {
-  const struct {
-    const char* command;
-    const char* named;
-  } cases[] = {
-      // a formula cannot start yet: the math shift is dropped
-      {"\\catcode`\\$=3 \\indent$", "math shift character $"},
-  };
-  for (const auto& c : cases) {
-    Docresult r = Runline(std::string(c.command) + "\\end");
-    EXPECT_EQ(r.status, 2) << c.command;
-    EXPECT_TRUE(Hasline(r.log, Poolstring(262) + Poolstring(1298) + c.named + "."))
-        << c.command << "\n" << r.log;
-  }
-  // In scroll interaction the help line goes to the log.
-  Docresult r = Runline("\\scrollmode\\catcode`\\$=3 \\indent$\\end");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(Hasline(r.log, Poolstring(1299))) << r.log;
-}
-
 TEST(Dispatch, CommandTraceInTheLog) {
   Docresult r = Runline("\\tracingcommands=1 \\relax\\begingroup\\endgroup\\end");
   EXPECT_EQ(r.status, 1);  // the trace went to the log only: a warning

@@ -482,9 +482,11 @@ TEST_F(Aligntest, ADisplayAlignmentIsFramedByTheDisplaySkips) {
   Setterminalline("\\halign{#\\cr x\\cr\\noalign{\\hrule}}$$");
   EXPECT_THROW(Maincontrol(), Jumpoutsignal);
   EXPECT_EQ(Errors(), 0) << Logtext();
-  EXPECT_EQ(Mode(), Modevertical);
-  const std::vector<int32_t> n = Nodes(Link(Head()));
-  ASSERT_EQ(Types(Link(Head())), (std::vector<int32_t>{Penaltynode, Gluenode, Gluenode, Hboxnode,
+  EXPECT_EQ(Mode(), Modehorizontal);  // the paragraph resumed after the display
+  EXPECT_EQ(Link(Head()), Nullpointer);
+  const int32_t v = Nest[Nestptr - 1].Head;
+  const std::vector<int32_t> n = Nodes(Link(v));
+  ASSERT_EQ(Types(Link(v)), (std::vector<int32_t>{Penaltynode, Gluenode, Gluenode, Hboxnode,
                                                         Hboxnode, Penaltynode, Gluenode}));
   EXPECT_EQ(Penaltyvalue(n[0]), 11);
   EXPECT_EQ(Width(Gluespecptr(n[1])), 3 * Pt);
@@ -497,7 +499,7 @@ TEST_F(Aligntest, ADisplayAlignmentIsFramedByTheDisplaySkips) {
   EXPECT_EQ(Penaltyvalue(n[5]), 22);
   EXPECT_EQ(Width(Gluespecptr(n[6])), 4 * Pt);
   EXPECT_EQ(Alignptr, Nullpointer);
-  EXPECT_EQ(Curgroup, Groupmathshift);  // closed by the return to the paragraph
+  EXPECT_EQ(Curgroup, Groupbottom);  // closed by the return to the paragraph
 }
 
 // ---- errors ----------------------------------------------------------------------
@@ -611,8 +613,8 @@ TEST_F(Aligntest, ARightBraceInAnEntryEndsTheRowFirst) {
 // shifts after it.
 TEST_F(Aligntest, DisplayAlignmentErrors) {
   const std::vector<int32_t> framed = {Penaltynode, Gluenode, Hboxnode, Penaltynode, Gluenode};
-  std::vector<int32_t> kerned = framed;
-  kerned.push_back(Kernnode);  // the token read again comes after the display
+  // The token read again comes after the display, in the resumed paragraph.
+  const std::vector<int32_t> none, kerned = {Kernnode};
   const struct {
     bool material;
     const char* after;
@@ -620,13 +622,16 @@ TEST_F(Aligntest, DisplayAlignmentErrors) {
     std::vector<int32_t> help;
     std::vector<int32_t> list;
   } cases[] = {
-      {true, "$$\\relax", "Improper \\halign in a display that has other material", {892, 893, 894}, framed},
+      {true, "$$\\relax", "Improper \\halign in a display that has other material", {892, 893, 894}, none},
       {false, "\\kern1pt\\relax", "Missing $$ after the display alignment", {892, 893}, kerned},
       {false, "$\\kern1pt\\relax", "A display must end with two math shifts", {1164, 1165}, kerned},
   };
   for (const auto& c : cases) {
     Startengine();
     Settings();
+    Pushnest();  // a vertical list above the outermost: the page builder stays out
+    Mode() = Modevertical;
+    Prevdepth() = Ignoredepth;
     Pushnest();
     Mode() = Modemath;
     Pendingfraction() = Nullpointer;
@@ -640,7 +645,8 @@ TEST_F(Aligntest, DisplayAlignmentErrors) {
     EXPECT_THROW(Maincontrol(), Jumpoutsignal);
     EXPECT_EQ(Errors(), 1) << c.after << Logtext();
     Expectmessage(c.message, c.help);
-    EXPECT_EQ(Mode(), Modevertical);
+    EXPECT_EQ(Mode(), Modehorizontal);
+    EXPECT_EQ(Types(Link(Nest[Nestptr - 1].Head)), framed) << c.after;
     EXPECT_EQ(Types(Link(Head())), c.list) << c.after;
     EXPECT_EQ(Alignptr, Nullpointer);
   }
