@@ -143,4 +143,26 @@ TEST(Dialogue, MenuLinesThatDependOnTheError) {
   EXPECT_TRUE(Has(r.terminal, Poolstring(269))) << r.terminal;
 }
 
+// A deletion that meets an invalid character holds a dialogue of its own; a
+// switch to batch interaction there and a second one in the dialogue that
+// goes on afterwards leave the log with the rest of the run, and a switch
+// back to nonstop interaction puts the terminal back.
+TEST(Dialogue, SwitchesInANestedDialogue) {
+  const std::string doc = Codes + "\\undefined\n\x7f\n\\message{[after]}\\end\n";
+  const struct {
+    const char* answers;  // delete one token, quit the nested dialogue, then the outer one
+    bool terminal;        // the message reaches the terminal
+  } cases[] = {{"1\nQ\nQ\n", false}, {"1\nQ\nR\n", true}, {"1\nR\nQ\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Docresult r = Rundoc(doc, c.answers);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(Count(r.log, Poolstring(271)), 2u) << r.log;
+    EXPECT_TRUE(Has(r.log, "[after]")) << r.log;
+    EXPECT_EQ(Has(r.terminal, "[after]"), c.terminal) << r.terminal;
+    EXPECT_TRUE(Logfinished(r.log)) << r.log;
+  }
+}
+
 }  // namespace
