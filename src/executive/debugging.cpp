@@ -12,6 +12,7 @@
 #include "foundation/display.h"
 #include "foundation/fileio.h"
 #include "foundation/memory.h"
+#include "foundation/nodes.h"
 #include "foundation/print.h"
 #include "foundation/showbox.h"
 #include "foundation/strings.h"
@@ -51,6 +52,32 @@ void Showcommand(int32_t cmd, int32_t chr) {
     return;
   }
   Printcmdchr(cmd, chr);
+}
+
+// Does the short display of the list at p come to an end? It follows the
+// links, and the lists of ligatures and discretionaries, as the display
+// does; a list that runs in a circle (the insertion list head at the top of
+// memory is one, and so may be any word that is not a list at all) or nests
+// without end uses up the budget of visits.
+bool Shortdisplayends(int32_t p, int32_t depth, int32_t& budget) {
+  if (depth > 100) return false;
+  while (p > Nullpointer) {
+    if (--budget < 0) return false;
+    if (p >= Himemmin) {
+      if (p > Memend) return true;  // the display stops there
+    } else if (Nodetype(p) == Ligaturenode) {
+      if (!Shortdisplayends(Ligoriginal(p), depth + 1, budget)) return false;
+    } else if (Nodetype(p) == Discretionarynode) {
+      if (!Shortdisplayends(Prebreaklist(p), depth + 1, budget)) return false;
+      if (!Shortdisplayends(Postbreaklist(p), depth + 1, budget)) return false;
+      for (int32_t n = Replacecount(p); n > 0 && Link(p) != Nullpointer && Link(p) <= Memend; --n) {
+        p = Link(p);
+        if (--budget < 0) return false;
+      }
+    }
+    p = Link(p);
+  }
+  return true;
 }
 
 }  // namespace
@@ -121,7 +148,7 @@ void Debughelp() {
         }
         break;
       case 15:
-        if (inmem) {
+        if (int32_t budget = Memtopword + 1; inmem && Shortdisplayends(n, 0, budget)) {
           Fontinshortd = 0;
           Shortdisplay(n);
         } else {

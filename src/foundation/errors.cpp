@@ -83,13 +83,19 @@ void Inserttext() {
   Limit() = static_cast<uint16_t>(Last - 1);  // no end-of-line character
 }
 
+// A dialogue nested in a deletion may already have switched to batch
+// interaction, which took the terminal out of the selector: the terminal is
+// taken out only when it is in, and put back when batch interaction ends, so
+// that the log keeps everything printed after the switch.
 void Changeinteraction(int32_t c) {
+  const bool wasbatch = Interaction == Interactionbatch;
   Errorcount = 0;
   Interaction = Interactionbatch + c - 'Q';
+  if (wasbatch && c != 'Q') ++Selector;
   Print(271);
   if (c == 'Q') {
     Printesc(272);  // batch
-    --Selector;
+    if (!wasbatch) --Selector;
   } else if (c == 'R') {
     Printesc(273);  // nonstop
   } else {

@@ -55,4 +55,13 @@ TEST(Debugging, AFatalStopAboveBatchRunsTheDialogue) {
   EXPECT_FALSE(Has(r.terminal, Prompt)) << r.terminal;
 }
 
+// The insertion list head at the top of memory (65000) links to itself: its
+// short display would never end, so the request is refused with "?". The
+// word below it, read as a list, ends at once.
+TEST(Debugging, AShortDisplayThatRunsInACircleIsRefused) {
+  Docresult r = Rundoc(Codes + "\\undefinedname \\message{after}\\end\n", "D\n15 65000\n15 64999\n-1\n");
+  EXPECT_EQ(r.status, 2) << r.terminal;
+  EXPECT_TRUE(Has(r.terminal, "? " + Prompt + "?\n" + Prompt + "\n" + Prompt + "\n? after")) << r.terminal;
+}
+
 }  // namespace

@@ -203,3 +203,135 @@ TEST(Robustness, ReadingAfterAFullTerminalLineOverflowsTheBuffer) {
 }
 
 }  // namespace
+
+// Lines at the length of the buffer and one past it, from each source: a
+// file, the terminal's first line, a later terminal line read by the
+// scanner, and the lines of \read from a file and from the terminal. The
+// highest position a character can take is 998; the command-line name
+// "doc" takes positions 1..3 and its line end 4, so a line of the document
+// file starts at 5 and may hold 994 characters. A \read line starts after
+// the line that holds the \read (its characters and its line end).
+TEST(Robustness, LinesAtTheLengthOfTheBuffer) {
+  const std::string overflow = "! " + Pool(286) + Pool(256) + "=1000].";  // capacity exceeded, buffer size
+  auto line = [](std::size_t n, const std::string& start) { return start + std::string(n - start.size(), ' '); };
+  const std::string readfile = "\\openin3=dat \\read3 to\\x \\end";         // 29 characters
+  const std::string readterm = "\\read16 to\\x \\end";                       // 17 characters
+  const std::size_t filemax = 998 - 5 + 1, readmax = 998 - (5 + 29 + 1) + 1, termmax = 998 - (5 + 17 + 1) + 1;
+  ASSERT_EQ(readfile.size(), 29u);
+  ASSERT_EQ(readterm.size(), 17u);
+  const struct {
+    const char* what;
+    bool args;              // the document is named on the command line
+    std::string document;   // doc.vok
+    std::string data;       // dat.vok
+    std::string input;      // the terminal
+    bool overflows;
+  } cases[] = {
+      {"file line", true, line(filemax, "\\relax") + "\n\\end\n", "", "", false},
+      {"file line", true, line(filemax + 1, "\\relax") + "\n\\end\n", "", "", true},
+      {"first terminal line", false, "", "", line(998, "\\relax") + "\n\\end\n", false},
+      {"first terminal line", false, "", "", line(999, "\\relax") + "\n\\end\n", true},
+      {"later terminal line", false, "", "", "\\relax\n" + line(998, "\\relax") + "\n\\end\n", false},
+      {"later terminal line", false, "", "", "\\relax\n" + line(999, "\\relax") + "\n\\end\n", true},
+      {"read from a file", true, readfile + "\n", line(readmax, "a") + "\n", "", false},
+      {"read from a file", true, readfile + "\n", line(readmax + 1, "a") + "\n", "", true},
+      {"read from the terminal", true, readterm + "\n", "", line(termmax, "a") + "\n", false},
+      {"read from the terminal", true, readterm + "\n", "", line(termmax + 1, "a") + "\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what + std::string(c.overflows ? ", one too long" : ", the longest"));
+    Docoptions o;
+    if (c.args) o.args = {"doc"};
+    if (!c.document.empty()) o.files["doc.vok"] = c.document;
+    if (!c.data.empty()) o.files["dat.vok"] = c.data;
+    o.input = c.input;
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, c.overflows ? 3 : 0) << r.terminal;
+    EXPECT_EQ(Has(r.log, overflow), c.overflows) << r.log;
+    EXPECT_TRUE(Has(r.log, Pool(834))) << r.log;  // the log is closed properly
+  }
+}
+
+// A fatal stop with a page half built, inside the output routine before and
+// after its ship-out, and inside a write expanded during a ship-out: the
+// pages shipped before stay in a sound page output file (a page left open
+// by the ship-out is closed and counted), and the log ends with the report
+// on that file.
+TEST(Robustness, FatalStopsKeepThePagesShippedBefore) {
+  const std::string setup = Braces +
+      "\\font\\r=roman \\r \\hsize=100pt \\vsize=100pt \\baselineskip=12pt \\tolerance=10000\n"
+      "\\def\\x{\\x a}\n";  // reaches the input stack's capacity
+  const struct {
+    const char* what;
+    std::string document;
+    int pages;
+  } cases[] = {
+      {"in the middle of a page",
+       "\\output={\\shipout\\box255}\nA\\vfill\\penalty-10000 T\\vfill\\penalty-10000\nAT on the page\\par V\\par\\x\\end\n", 2},
+      {"in the output routine before its ship-out",
+       "\\output={\\ifnum\\count0=2 \\x\\fi \\shipout\\box255 \\global\\advance\\count0 by1 }\n"
+       "A\\vfill\\penalty-10000 T\\vfill\\penalty-10000 V\\vfill\\penalty-10000\\end\n", 2},
+      {"in the output routine after its ship-out",
+       "\\output={\\shipout\\box255 \\ifnum\\count0=1 \\x\\fi \\global\\advance\\count0 by1 }\n"
+       "A\\vfill\\penalty-10000 T\\vfill\\penalty-10000 V\\vfill\\penalty-10000\\end\n", 2},
+      {"in a write during a ship-out", "\\shipout\\hbox{A}\\shipout\\vbox{\\hbox{T}\\hbox{V\\write-1{\\x}A}\\hbox{T}}\\end\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Docoptions o;
+    o.args = {"doc"};
+    o.files["doc.vok"] = setup + c.document;
+    o.files["Vokfonts/roman.zol"] = vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol");
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(Has(r.log, "! " + Pool(286) + Pool(591) + "=200].")) << r.log;  // input stack size
+    EXPECT_EQ(r.dvicheck, "");
+    const std::vector<std::string> lines = vokdoc::Lines(r.log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(Pool(835) + "doc.dvi (" + std::to_string(c.pages) + Pool(836) + "s" + Pool(837), 0), 0u)
+        << r.log;
+    EXPECT_EQ(r.files.count("doc.dvi"), 1u);
+  }
+}
+
+// A damaged metric file is refused with one error and the run goes on with
+// the null font; a sound font loaded afterwards still sets its page.
+TEST(Robustness, DamagedMetricFilesAreRefusedAndTheRunGoesOn) {
+  const std::string roman = vokdoc::Readfile(std::string(VOK_FONT_DIR) + "/roman.zol");
+  ASSERT_GT(roman.size(), 100u);
+  std::string longer = roman;
+  longer[1] = static_cast<char>(longer[1] + 1);  // the length in words one too many
+  std::string garbage;
+  for (int k = 0; k < 400; ++k) garbage += static_cast<char>((k * 37 + 11) % 256);
+  const struct {
+    const char* what;
+    std::string file;     // Vokfonts/bad.zol ("" for none)
+    const char* size;     // after the name
+    std::string shown;    // what the error line shows after the name
+    int ending;           // the pool string that ends it
+  } cases[] = {
+      {"missing", "", "", "", 802},
+      {"empty", "\x01", "", "", 801},
+      {"truncated", roman.substr(0, roman.size() - 1), " at 5pt", Pool(739) + "5.0" + Pool(395), 801},
+      {"length too large", longer, " scaled 2000", Pool(800) + "2000", 801},
+      {"garbage", garbage, "", "", 801},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Docoptions o;
+    o.args = {"doc"};
+    o.files["doc.vok"] = Braces + "\\scrollmode\\font\\x=bad" + c.size +
+                         " \\setbox1\\hbox{\\x A}\\message{[\\fontname\\x]}\\font\\r=roman \\r \\shipout\\hbox{A}\\end\n";
+    o.files["Vokfonts/roman.zol"] = roman;
+    if (!c.file.empty()) o.files["Vokfonts/bad.zol"] = c.file == "\x01" ? "" : c.file;
+    Docresult r = Rundocument(o);
+    Expectclean(r);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.log, "! " + Pool(799) + "\\x=bad" + c.shown + Pool(c.ending) + ".")) << r.log;
+    EXPECT_EQ(vokdoc::Count(r.log, "! "), 1u) << r.log;
+    EXPECT_TRUE(Has(r.log, "[nullfont]")) << r.log;
+    EXPECT_TRUE(Has(r.log, Pool(835) + "doc.dvi (1" + Pool(836) + Pool(837))) << r.log;
+  }
+}

@@ -481,6 +481,11 @@ const Damage damages[] = {
     {"a file one byte short", [](Zol& z) { z.b.pop_back(); }},
     {"a file that ends inside the char-info words", [](Zol& z) { z.b.resize(z.At(Info, 3, 2)); }},
     {"a file of three bytes", [](Zol& z) { z.b.resize(3); }},
+    {"an empty file", [](Zol& z) { z.b.clear(); }},
+    {"a file that ends inside the header", [](Zol& z) { z.b.resize(30); }},
+    {"bc with a first byte of 128", [](Zol& z) { z.b[4] |= 0x80; }},
+    {"a program length with a first byte of 128", [](Zol& z) { z.b[16] |= 0x80; }},
+    {"a parameter count with a first byte of 128", [](Zol& z) { z.b[22] |= 0x80; }},
 };
 
 TEST_F(Fonts, EveryDamagedFileGivesTheBadFileErrorAndTheNullFont) {
