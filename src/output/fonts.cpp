@@ -126,6 +126,74 @@ inline bool Existsinload(int32_t f, int32_t x, int32_t bc, int32_t ec) {
   return x >= bc && x <= ec && Charexists(Fontinfo[Charbase[f] + x]);
 }
 
+// Ligature steps that replace only the left character (=:|) or only the
+// right one (|=:) lead from one pair of characters to another without taking
+// input or making a node. A program whose such steps go round in a circle
+// would hold the main character loop (and the rebuilding of hyphenated
+// words) forever, so a font that has one is refused. The pairs form a graph
+// in which each pair has at most one successor: a walk from every pair,
+// marking what it passed, finds every circle once.
+uint8_t Ligpairmark[257][257];  // 0 not seen, 1 on the walk, 2 leads out
+int32_t Ligpath[257 * 257];
+
+// The instruction of left character l (Nonchar: the left boundary, whose
+// program starts at bchstart, -1 when none) for right character r; -1 when
+// the program has none.
+int32_t Ligstepfor(int32_t f, int32_t l, int32_t r, int32_t bchstart) {
+  int32_t k;
+  if (l == Nonchar) {
+    if (bchstart < 0) return -1;
+    k = bchstart;
+  } else {
+    const Memoryword i = Fontinfo[Charbase[f] + l];
+    if (Chartag(i) != Tagligkern) return -1;
+    k = Ligkernstart(f, i);
+    if (Skipbyte(Fontinfo[k]) > Stopflag) k = Ligkernrestart(f, Fontinfo[k]);
+  }
+  for (;;) {
+    const Memoryword w = Fontinfo[k];
+    if (Nextchar(w) == r && Skipbyte(w) <= Stopflag) return k;
+    if (Skipbyte(w) >= Stopflag) return -1;
+    k += Skipbyte(w) + 1;
+  }
+}
+
+// Does the loaded program of font f let a pair of characters come back to
+// itself through steps that keep one of them?
+bool Ligcircle(int32_t f, int32_t bc, int32_t ec, int32_t bchar, int32_t bchstart) {
+  auto inleft = [&](int32_t l) { return l == Nonchar ? bchstart >= 0 : Existsinload(f, l, bc, ec); };
+  auto inright = [&](int32_t r) { return r == bchar || Existsinload(f, r, bc, ec); };
+  for (auto& row : Ligpairmark)
+    for (uint8_t& m : row) m = 0;
+  for (int32_t l0 = 0; l0 <= Nonchar; ++l0) {
+    if (!inleft(l0)) continue;
+    for (int32_t r0 = 0; r0 < Nonchar; ++r0) {
+      if (!inright(r0) || Ligpairmark[l0][r0] != 0) continue;
+      int32_t n = 0, l = l0, r = r0;
+      for (;;) {
+        if (Ligpairmark[l][r] == 1) return true;  // back on this walk
+        if (Ligpairmark[l][r] == 2) break;
+        Ligpairmark[l][r] = 1;
+        Ligpath[n++] = l * 257 + r;
+        const int32_t k = Ligstepfor(f, l, r, bchstart);
+        if (k < 0) break;
+        const Memoryword w = Fontinfo[k];
+        if (Opbyte(w) == 1)
+          l = Rembyte(w);
+        else if (Opbyte(w) == 2)
+          r = Rembyte(w);
+        else
+          break;  // a kern, or a step that takes input or makes a node
+      }
+      while (n > 0) {
+        const int32_t q = Ligpath[--n];
+        Ligpairmark[q / 257][q % 257] = 2;
+      }
+    }
+  }
+  return false;
+}
+
 // Read the opened Zol file as font Fontptr + 1 at size s. Every test of the
 // format is made here; on Loaded the font is complete and Fontptr counts it.
 Loadresult Loadzolfile(int32_t nom, int32_t aire, int32_t s) {
@@ -244,6 +312,7 @@ Loadresult Loadzolfile(int32_t nom, int32_t aire, int32_t s) {
       }
     }
     if (w.a == 255) bchlabel = 256 * w.c + w.d;
+    if (Ligcircle(f, bc, ec, bchar, bchlabel < nl ? Ligkernbase[f] + bchlabel : -1)) return Loadresult::Bad;
   }
 
   // Kerns.

@@ -374,6 +374,48 @@ TEST_F(Fonts, DesignSizeOfExactlyOneIsAccepted) {
   EXPECT_EQ(Charwidth(f, Charinfo(f, 'a')), 32768);
 }
 
+// Steps that replace only the left (=:|) or only the right character (|=:)
+// take no input: a program whose steps of these kinds come back to a pair
+// they started from would hold the main loop forever, and the font is
+// refused. The font compiler refuses such programs itself, so each case is
+// compiled with steps that replace both characters (=:, which take input)
+// and every step's operation is then set to the case's own. A chain that
+// ends, and a circle through steps that take input, are sound.
+TEST_F(Fonts, LigatureStepsThatGoRoundInACircleAreRefused) {
+  Openlog();
+  struct Case {
+    const char* what;
+    const char* program;
+    int op;  // the operation every ligature step gets
+    bool loads;
+  };
+  const Case cases[] = {
+      {"left replaced, back to the start", "char a width 1\n  lig b c\nchar b width 1\nchar c width 1\n  lig b a\n", 1, false},
+      {"left replaced by itself", "char a width 1\n  lig b a\nchar b width 1\n", 1, false},
+      {"right replaced, back to the start", "char a width 1\n  lig b c\n  lig c b\nchar b width 1\nchar c width 1\n", 2, false},
+      {"from the left boundary", "boundarychar b\nleftboundary\n  lig a c\n  lig c a\nchar a width 1\nchar c width 1\n", 2, false},
+      {"a chain that ends", "char a width 1\n  lig b c\nchar b width 1\nchar c width 1\n  lig b d\nchar d width 1\n", 1, true},
+      {"right replaced, then no step", "char a width 1\n  lig b c\nchar b width 1\nchar c width 1\n  lig b a\n", 2, true},
+      {"a circle through steps that take input", "char a width 1\n  lig b c\nchar b width 1\nchar c width 1\n  lig b a\n", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Compilefont("lig", c.program);
+    Zol z{Readbytes("Vokfonts/lig.zol")};
+    for (int k = 0; k < z.Count(Ligkern); ++k)
+      if (z.Byte(Ligkern, k, 0) <= Stopflag) z.Byte(Ligkern, k, 2) = static_cast<uint8_t>(c.op);
+    Install("lig", z.b);
+    const int32_t before = Fontptr;
+    const int32_t f = Load("lig", -1000);
+    if (c.loads) {
+      EXPECT_EQ(f, before + 1);
+    } else {
+      EXPECT_EQ(f, Nullfont);
+      EXPECT_EQ(Fontptr, before);
+    }
+  }
+}
+
 TEST_F(Fonts, EmptyFontsWithBcAbove255) {
   Compilefont("empty", "param space 0.5\n");
   Zol z{Readbytes("Vokfonts/empty.zol")};
