@@ -23,6 +23,7 @@ import multiprocessing as mp
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -466,6 +467,13 @@ def prepare_template(engine_dir):
     return tpl
 
 
+FILE_LIMIT = 64 << 20  # bytes a run may write into one file (the log of a loop grows fast)
+
+
+def limit_files():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT, FILE_LIMIT))
+
+
 def run_case(engine, tpl, case, timeout):
     """Runs one case in a fresh directory; returns (class, signature, stderr tail)."""
     doc, stdin, files = case
@@ -485,9 +493,11 @@ def run_case(engine, tpl, case, timeout):
             p = subprocess.run([engine, first], cwd=work, env=env,
                                input=stdin if stdin is not None else b"",
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               timeout=timeout, start_new_session=True)
+                               timeout=timeout, start_new_session=True, preexec_fn=limit_files)
         except subprocess.TimeoutExpired:
             return "loop", "timeout", ""
+        if p.returncode == -signal.SIGXFSZ:  # a document that writes without end
+            return "loop", "file size limit", ""
         err = p.stderr.decode("latin-1", "replace")
         return classify(p.returncode, err)
     finally:
@@ -592,6 +602,10 @@ def dumped_format(engine, tpl, timeout):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def stop(signum, frame):
+    raise KeyboardInterrupt
+
+
 def main():
     ap = argparse.ArgumentParser(description="Fuzz the engine's sanitizer build.")
     ap.add_argument("--engine", default=os.path.join(ROOT, "build-sanitize", "vok"))
@@ -624,11 +638,13 @@ def main():
     ctx = {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
            "format": dumped_format(a.engine, tpl, a.timeout) if "format" in gens else None}
     counts = {g: {"ok": 0, "crash": 0, "loop": 0} for g in gens}
+    os.makedirs(a.out, exist_ok=True)
     signatures = {}
     tasks = ((a.engine, tpl, gens[i % len(gens)], a.seed * 1000003 + i, a.timeout, ctx) for i in range(a.runs))
     start = time.time()
     done = 0
     with mp.Pool(a.jobs, initializer=signal.signal, initargs=(signal.SIGINT, signal.SIG_IGN)) as pool:
+        signal.signal(signal.SIGTERM, stop)  # terminated: stop as when interrupted
         try:
             for gen, seed, cls, sig, err, case in pool.imap_unordered(worker, tasks, chunksize=4):
                 counts[gen][cls] += 1
@@ -650,6 +666,8 @@ def main():
                                       {"generator": gen, "seed": seed, "signature": sig})
                 if done % 1000 == 0:
                     print("%d runs, %.0f/s" % (done, done / (time.time() - start)), flush=True)
+                    with open(os.path.join(a.out, "summary.json"), "w") as f:
+                        json.dump({"runs": done, "per_generator": counts, "signatures": signatures}, f, indent=1)
         except KeyboardInterrupt:
             pool.terminate()
     shutil.rmtree(tpl, ignore_errors=True)
