@@ -17,6 +17,7 @@ A run is classified as
 See fuzz/README.md for the generators and the options.
 """
 import argparse
+import glob
 import hashlib
 import json
 import multiprocessing as mp
@@ -602,6 +603,38 @@ def dumped_format(engine, tpl, timeout):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def load_case(folder):
+    with open(os.path.join(folder, "doc.vok"), "rb") as f:
+        doc = f.read().decode("latin-1")
+    stdin = None
+    if os.path.exists(os.path.join(folder, "stdin")):
+        with open(os.path.join(folder, "stdin"), "rb") as f:
+            stdin = f.read()
+    files = {}
+    base = os.path.join(folder, "files")
+    for dirpath, _, names in os.walk(base):
+        for name in names:
+            path = os.path.join(dirpath, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, base)] = f.read()
+    return doc, stdin, files
+
+
+def replay(a):
+    """Runs every kept case again; the exit status is 1 when one still crashes."""
+    tpl = prepare_template(os.path.dirname(os.path.abspath(a.engine)))
+    still = 0
+    cases = sorted(os.path.dirname(p) for p in glob.glob(os.path.join(a.replay, "*", "*", "*", "doc.vok")))
+    for folder in cases:
+        cls, sig, _ = run_case(a.engine, tpl, load_case(folder), a.timeout)
+        if cls != "ok":
+            print("%s %s: %s" % (cls, sig, folder), flush=True)
+            still += cls == "crash"
+    shutil.rmtree(tpl, ignore_errors=True)
+    print("%d cases run again, %d still crash" % (len(cases), still))
+    return 1 if still else 0
+
+
 def stop(signum, frame):
     raise KeyboardInterrupt
 
@@ -616,6 +649,8 @@ def main():
     ap.add_argument("--seed", type=int, default=int(time.time()))
     ap.add_argument("--out", default=os.path.join(ROOT, "fuzz", "out"))
     ap.add_argument("--no-shrink", action="store_true")
+    ap.add_argument("--replay", metavar="DIR",
+                    help="run again every case kept under DIR (an earlier --out) and report what still fails")
     a = ap.parse_args()
     a.engine = os.path.abspath(a.engine)
     if a.engine == os.path.join(ROOT, "build-sanitize", "vok"):  # build or bring up to date
@@ -626,6 +661,8 @@ def main():
                 sys.exit("fuzz: building the sanitizer engine failed: %s" % " ".join(cmd))
     if not os.access(a.engine, os.X_OK):
         sys.exit("fuzz: no engine at %s" % a.engine)
+    if a.replay:
+        return replay(a)
     gens = [g for g in a.generators.split(",") if g]
     for g in gens:
         if g not in GENERATORS:
