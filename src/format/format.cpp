@@ -201,8 +201,28 @@ bool Isprimmeaning(int32_t cmd, int32_t chr) {
   return std::binary_search(Primmeaning, Primmeaning + Primcount, Meaningkey(cmd, chr));
 }
 
-uint8_t Seen[Memcapacity];  // words visited by the walks
-int32_t Budget = 0;         // node steps left for the walks
+// What the walks found at each word of Mem: 0 not reached, and else
+enum : uint8_t {
+  Seennode = 1,      // a word of a node of a list
+  Seentoks = 2,      // the reference node of a token list
+  Seenmacro = 3,     // ... of a macro
+  Seenfree = 4,      // a word of a free block or of the free list
+  Seenglue = 5,      // the first word of a glue specification
+  Seengluerest = 6,  // its other words
+};
+uint8_t Seen[Memcapacity];
+int32_t Budget = 0;  // node steps left for the walks
+
+// The words p+1..p+s-1 of a node whose first word the walk has claimed:
+// a word that belongs to something else makes two things share memory,
+// and freeing one would free part of the other.
+bool Claim(int32_t p, int32_t s) {
+  for (int32_t k = p + 1; k < p + s; ++k) {
+    if (Seen[k]) return false;
+    Seen[k] = Seennode;
+  }
+  return true;
+}
 
 inline bool Inhigh(int32_t p) { return p >= Himemmin && p <= Memend; }
 // A node of s words in the busy low region (the fixed glue specifications
@@ -216,8 +236,14 @@ inline bool Fontchar(int32_t f, int32_t c) { return f <= Fontptr && c >= Fontbc[
 // A glue specification: its four words in the low region (the fixed ones
 // at 0..19 included) and its orders, which index the glue totals.
 bool Checkglue(int32_t p) {
-  if (p < 0 || p + Gluespecsize - 1 > Lomemmax) return false;
-  return Stretchorder(p) <= 3 && Shrinkorder(p) <= 3;
+  if (p < 0 || p + Gluespecsize - 1 > Lomemmax || Stretchorder(p) > 3 || Shrinkorder(p) > 3) return false;
+  if (p < Firstfreeblock) return p % Gluespecsize == 0;  // one of the fixed ones
+  if (Seen[p] == Seenglue) return true;  // shared by reference
+  for (int32_t k = p; k < p + Gluespecsize; ++k)
+    if (Seen[k]) return false;
+  Seen[p] = Seenglue;
+  for (int32_t k = p + 1; k < p + Gluespecsize; ++k) Seen[k] = Seengluerest;
+  return true;
 }
 
 // A token: a character token of a category that makes tokens, a control
@@ -246,13 +272,13 @@ bool Checktoken(int32_t t, int32_t part, int32_t& params) {
 // then the body.
 bool Checktoklist(int32_t r, bool macro) {
   if (!Inhigh(r)) return false;
-  if (Seen[r]) return Seen[r] == (macro ? 3 : 2);  // a list shared by reference
-  Seen[r] = macro ? 3 : 2;
+  if (Seen[r]) return Seen[r] == (macro ? Seenmacro : Seentoks);  // a list shared by reference
+  Seen[r] = macro ? Seenmacro : Seentoks;
   int32_t part = macro ? 1 : 0;
   int32_t params = 0;
   for (int32_t p = Link(r); p != Nullpointer; p = Link(p)) {
     if (!Inhigh(p) || Seen[p] || --Budget < 0) return false;
-    Seen[p] = 1;
+    Seen[p] = Seennode;
     const int32_t t = Info(p);
     if (part == 1 && t / 256 == Cmdendmatch && t < Cstokenbase) {
       part = 2;
@@ -271,52 +297,54 @@ bool Checknode(int32_t p, int32_t rest, int32_t depth) {
   switch (Nodetype(p)) {
     case Hboxnode:
     case Vboxnode:
-      if (!Inlow(p, Boxnodesize) || Gluesign(p) > Signshrinking || Glueorder(p) > 3 ||
+      if (!(Inlow(p, Boxnodesize) && Claim(p, Boxnodesize)) || Gluesign(p) > Signshrinking || Glueorder(p) > 3 ||
           !std::isfinite(Glueset(p)))
         return false;
       return Checklist(Listptr(p), depth + 1);
-    case Rulenode: return Inlow(p, Rulenodesize);
+    case Rulenode: return Inlow(p, Rulenodesize) && Claim(p, Rulenodesize);
     case Insertnode:
-      return Inlow(p, Insertnodesize) && Checkglue(Splittopglue(p)) && Checklist(Insertlist(p), depth + 1);
+      return Inlow(p, Insertnodesize) && Claim(p, Insertnodesize) && Checkglue(Splittopglue(p)) && Checklist(Insertlist(p), depth + 1);
     case Marknode:
-      return Inlow(p, Smallnodesize) && Checktoklist(Marklist(p), false);
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Checktoklist(Marklist(p), false);
     case Adjustnode:
-      return Inlow(p, Smallnodesize) && Checklist(Adjustlist(p), depth + 1);
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Checklist(Adjustlist(p), depth + 1);
     case Ligaturenode: {
-      if (!Inlow(p, Smallnodesize) || !Fontchar(Font(Ligchar(p)), Character(Ligchar(p)))) return false;
+      if (!(Inlow(p, Smallnodesize) && Claim(p, Smallnodesize)) || !Fontchar(Font(Ligchar(p)), Character(Ligchar(p))))
+        return false;
       for (int32_t q = Ligoriginal(p); q != Nullpointer; q = Link(q)) {  // the original characters
         if (!Inhigh(q) || Seen[q] || --Budget < 0 || !Fontchar(Font(q), Character(q))) return false;
-        Seen[q] = 1;
+        Seen[q] = Seennode;
       }
       return true;
     }
     case Discretionarynode:
-      return Inlow(p, Smallnodesize) && Replacecount(p) <= rest && Checklist(Prebreaklist(p), depth + 1) &&
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Replacecount(p) <= rest && Checklist(Prebreaklist(p), depth + 1) &&
              Checklist(Postbreaklist(p), depth + 1);
     case Whatsitnode:
       switch (Subtype(p)) {
         case Opennode:
-          return Inlow(p, Opennodesize) && Writestream(p) <= 15 && Openname(p) < Strptr &&
+          return Inlow(p, Opennodesize) && Claim(p, Opennodesize) && Writestream(p) <= 15 && Openname(p) < Strptr &&
                  Openarea(p) < Strptr && Openext(p) < Strptr;
         case Writenode:
-          return Inlow(p, Writenodesize) && Writestream(p) <= 17 && Checktoklist(Writetokens(p), false);
-        case Closenode: return Inlow(p, Writenodesize) && Writestream(p) <= 17;
-        case Specialnode: return Inlow(p, Writenodesize) && Checktoklist(Writetokens(p), false);
+          return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Writestream(p) <= 17 && Checktoklist(Writetokens(p), false);
+        case Closenode: return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Writestream(p) <= 17;
+        case Specialnode: return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Checktoklist(Writetokens(p), false);
         case Languagenode:
-          return Inlow(p, Writenodesize) && Langnumber(p) <= 255 && Langleftmin(p) >= 1 &&
+          return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Langnumber(p) <= 255 && Langleftmin(p) >= 1 &&
                  Langleftmin(p) <= Maxhyphletters && Langrightmin(p) >= 1 && Langrightmin(p) <= Maxhyphletters;
         default: return false;
       }
-    case Mathnode: return Inlow(p, Smallnodesize) && Subtype(p) <= Mathend;
+    case Mathnode: return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Subtype(p) <= Mathend;
     case Gluenode: {
       const int32_t s = Subtype(p);
-      if (!Inlow(p, Smallnodesize) || (s > Glueparsize && (s < Gluecondmath || s > Expandedleaders)))
+      if (!(Inlow(p, Smallnodesize) && Claim(p, Smallnodesize)) ||
+          (s > Glueparsize && (s < Gluecondmath || s > Expandedleaders)))
         return false;
       if (!Checkglue(Gluespecptr(p))) return false;
       return s < Alignedleaders || Checklist(Leaderbox(p), depth + 1);
     }
     case Kernnode:
-    case Penaltynode: return Inlow(p, Smallnodesize);
+    case Penaltynode: return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize);
     default: return false;  // no other kind lives in a finished box
   }
 }
@@ -328,7 +356,7 @@ bool Checklist(int32_t p, int32_t depth) {
   int32_t n = 0;
   for (int32_t q = p; q != Nullpointer; q = Link(q)) {
     if (q > Memend || (q < Himemmin && !Inlow(q, 1)) || Seen[q] || --Budget < 0) return false;
-    Seen[q] = 1;
+    Seen[q] = Seennode;
     ++n;
   }
   for (int32_t q = p; q != Nullpointer; q = Link(q)) {
@@ -440,7 +468,8 @@ bool Checkentry(int32_t p) {
   }
   if (p < loc::Parlineshape) return t == Cmdglueref && Checkglue(e);
   if (p == loc::Parlineshape)
-    return t == Cmdshaperef && (e == Nullpointer || (Inlow(e, 1) && Info(e) >= 1 && e + 2 * Info(e) <= Lomemmax));
+    return t == Cmdshaperef && (e == Nullpointer || (Inlow(e, 1) && Info(e) >= 1 && e + 2 * Info(e) <= Lomemmax &&
+                                                      !Seen[e] && (Seen[e] = Seennode) && Claim(e, 2 * Info(e) + 1)));
   if (p < Boxregbase)
     return (t == Cmdundefined && e == Nullpointer) || (t == Cmdcall && Checktoklist(e, false));
   if (p < Curfontloc)  // void, or one box
@@ -514,10 +543,25 @@ bool Checkloaded() {
   // pointer; the free list runs through it and ends.
   for (int32_t p = Himemmin; p <= Memend; ++p)
     if (Link(p) > Memend) return false;
+  for (int32_t p = Avail; p != Nullpointer; p = Link(p)) {  // it ends, and holds each word once
+    if (!Inhigh(p) || Seen[p]) return false;
+    Seen[p] = Seenfree;
+  }
+  // The free ring: blocks of two words or more, marked free, linked both
+  // ways, apart from each other; the word after a block is no free-block
+  // head unless it is the next block, since allocation merges a block with
+  // the free block that follows it.
   {
-    int32_t n = 0;
-    for (int32_t p = Avail; p != Nullpointer; p = Link(p))
-      if (!Inhigh(p) || ++n > Memend - Himemmin + 1) return false;
+    int32_t q = Rover;
+    do {
+      const int32_t s = Blocksize(q);
+      const int32_t next = Ringnext(q);
+      if (Link(q) != Freemark || s < 2 || q + s > Lomemmax || Ringprev(next) != q) return false;
+      if (next != Rover && next < q + s) return false;
+      if (Link(q + s) == Freemark && q + s != next) return false;
+      for (int32_t k = q; k < q + s; ++k) Seen[k] = Seenfree;
+      q = next;
+    } while (q != Rover);
   }
   // The fixed heads that a run reads before it writes them: the empty
   // contribution list and page, the empty ring of page insertions, the
@@ -536,7 +580,7 @@ bool Checkloaded() {
     if (Hyphword[k] == 0) continue;
     for (int32_t q = Hyphlist[k]; q != Nullpointer; q = Link(q)) {
       if (!Inhigh(q) || Seen[q] || --Budget < 0 || Info(q) > Maxhyphletters) return false;
-      Seen[q] = 1;
+      Seen[q] = Seennode;
     }
   }
   return Checktrie();
