@@ -8,8 +8,9 @@
 // outside input: the reader tests every count, pointer and index against
 // this build's capacities before it stores or uses it, and stops at the
 // first item that fails, so that no file can make it read or write outside
-// a table. Values that only index Mem or Fontinfo later (most memory words,
-// the font bases) are taken as they come.
+// a table. Once every item has passed, the loaded state as a whole is
+// checked (Checkloaded): every value later code takes as an index without a
+// test of its own must lie where a correct dump puts it.
 #include "format/format.h"
 
 #include <algorithm>

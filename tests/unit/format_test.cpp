@@ -711,6 +711,8 @@ TEST_F(Formattest, TheLoadedStateIsCheckedBeforeItIsUsed) {
       {"math code past 32768", [] { Equiv(Mathcodebase + 'a') = 32769; }},
       {"delimiter code past 24 bits", [] { Eqtb[Delimcodebase + '('].intval = 0x1000000; }},
       {"contribution list not empty", [&] { Link(Contributionhead) = box(1); }},
+      {"list into a free block", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(Rover + 2); }},
+      {"node inside another node", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(box(1) + 1); }},
       {"font with too few parameters", [&] { Fontparams[f] = 6; }},
       {"font parameters past the font memory", [&] { Fontparams[f] = Fmemptr; }},
       {"font tables out of order", [&] { ++Widthbase[f]; }},
@@ -754,6 +756,8 @@ TEST_F(Formattest, TheLoadedStateIsCheckedBeforeItIsUsed) {
   const Layout L = Walk(w);
   for (auto [k, v] : std::vector<std::pair<std::size_t, int32_t>>{
            {L.at[16], L.lomemmax},                                              // free list in the low region
+           {L.at[13] + L.rover, static_cast<int32_t>(w[L.at[13] + L.rover] & 0xffff)},      // a free block unmarked
+           {L.at[13] + L.rover + 1, static_cast<int32_t>(w[L.at[13] + L.rover + 1] & 0xffff0000u)},  // its back link lost
            {L.at[17] + (Scratchword - L.himemmin), static_cast<int32_t>(65100u << 16)},  // a link past Mem
        }) {
     std::vector<int32_t> bad = w;
