@@ -536,8 +536,28 @@ bool Checktrie() {
   return true;
 }
 
+// The chains of the hash table end: a name is looked up by following one.
+uint8_t Chainstate[Hashtop + 1];  // 1 on the walk now, 2 known to end
+
+bool Checkchains() {
+  std::memset(Chainstate, 0, sizeof Chainstate);
+  for (int32_t p = Hashbase; p <= Hashtop; ++p) {
+    int32_t q = p;
+    while (q != 0 && Chainstate[q] == 0) {
+      Chainstate[q] = 1;
+      q = Hashnext(q);
+    }
+    if (q != 0 && Chainstate[q] == 1) return false;  // back onto this walk: a cycle
+    for (q = p; q != 0 && Chainstate[q] == 1; q = Hashnext(q)) Chainstate[q] = 2;
+  }
+  return true;
+}
+
 // Every check of the loaded state; false at the first value out of place.
 bool Checkloaded() {
+  for (int32_t s = 1; s <= Strptr; ++s)  // strings follow each other in the pool
+    if (Strstart[s] < Strstart[s - 1]) return false;
+  if (!Checkchains()) return false;
   std::memset(Seen, 0, sizeof Seen);
   Budget = 4 * Memcapacity;
   // The one-word region: every word is a one-word node, whose link is a

@@ -711,6 +711,8 @@ TEST_F(Formattest, TheLoadedStateIsCheckedBeforeItIsUsed) {
       {"math code past 32768", [] { Equiv(Mathcodebase + 'a') = 32769; }},
       {"delimiter code past 24 bits", [] { Eqtb[Delimcodebase + '('].intval = 0x1000000; }},
       {"contribution list not empty", [&] { Link(Contributionhead) = box(1); }},
+      {"strings out of order", [] { Strstart[1000] = Strstart[1001] + 1; }},
+      {"hash chain that closes on itself", [&] { Hashnext(rm) = static_cast<Halfword>(rm); }},
       {"list into a free block", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(Rover + 2); }},
       {"node inside another node", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(box(1) + 1); }},
       {"font with too few parameters", [&] { Fontparams[f] = 6; }},
