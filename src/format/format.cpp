@@ -591,6 +591,14 @@ bool Checkloaded() {
       Link(Pageinserthead) != Pageinserthead || Link(Nulllist) != Nullpointer ||
       Link(Omittemplate) != Nullpointer || Info(Omittemplate) != Tokenendtemplate)
     return false;
+  // The fixed words that stand for sentinels: the end of the span list
+  // (more columns than any span), the last active node of the line breaker
+  // (a line number above all), the head of the page-insertion ring (a class
+  // above all), the page head (a glue node).
+  if (Link(Endspan) != 256 || Info(Endspan) != 0 || Nodetype(Activehead) != 1 || Subtype(Activehead) != 0 ||
+      Linenumber(Activehead) != Halfwordmax || Nodetype(Pageinserthead) != 1 || Subtype(Pageinserthead) != 255 ||
+      Nodetype(Pagelisthead) != Gluenode || Subtype(Pagelisthead) != 0)
+    return false;
   for (int32_t f = Nullfont; f <= Fontptr; ++f)
     if (!Checkfont(f)) return false;
   for (int32_t p = Activebase; p < Intparbase; ++p)
