@@ -3,7 +3,8 @@
 // counters, progress lines), a load that restores every table exactly as
 // the dump left it, the refusal inside a group, the name search, and a
 // table of damaged files (cut short at, or altered in, every item) that
-// must each end with the fatal line.
+// must each end with the fatal line, and a table of loaded states altered
+// where later code would take a value as an index, each refused.
 #include <gtest/gtest.h>
 
 #include <array>
