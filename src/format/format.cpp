@@ -599,6 +599,8 @@ bool Checkloaded() {
       Linenumber(Activehead) != Halfwordmax || Nodetype(Pageinserthead) != 1 || Subtype(Pageinserthead) != 255 ||
       Nodetype(Pagelisthead) != Gluenode || Subtype(Pagelisthead) != 0)
     return false;
+  for (int32_t p = Zeroglue; p < Firstfreeblock; p += Gluespecsize)  // the fixed glue that code names
+    if (!Checkglue(p)) return false;
   for (int32_t f = Nullfont; f <= Fontptr; ++f)
     if (!Checkfont(f)) return false;
   for (int32_t p = Activebase; p < Intparbase; ++p)
