@@ -212,7 +212,8 @@ enum : uint8_t {
   Seengluerest = 6,  // its other words
 };
 uint8_t Seen[Memcapacity];
-int32_t Budget = 0;  // node steps left for the walks
+uint16_t Refs[Memcapacity];  // references met to each glue specification and stored token list
+int32_t Budget = 0;          // node steps left for the walks
 
 // The words p+1..p+s-1 of a node whose first word the walk has claimed:
 // a word that belongs to something else makes two things share memory,
@@ -238,6 +239,7 @@ inline bool Fontchar(int32_t f, int32_t c) { return f <= Fontptr && c >= Fontbc[
 // at 0..19 included) and its orders, which index the glue totals.
 bool Checkglue(int32_t p) {
   if (p < 0 || p + Gluespecsize - 1 > Lomemmax || Stretchorder(p) > 3 || Shrinkorder(p) > 3) return false;
+  if (Refs[p] < Halfwordmax) ++Refs[p];
   if (p < Firstfreeblock) return p % Gluespecsize == 0;  // one of the fixed ones
   if (Seen[p] == Seenglue) return true;  // shared by reference
   for (int32_t k = p; k < p + Gluespecsize; ++k)
@@ -273,6 +275,7 @@ bool Checktoken(int32_t t, int32_t part, int32_t& params) {
 // then the body.
 bool Checktoklist(int32_t r, bool macro) {
   if (!Inhigh(r)) return false;
+  if (Refs[r] < Halfwordmax) ++Refs[r];
   if (Seen[r]) return Seen[r] == (macro ? Seenmacro : Seentoks);  // a list shared by reference
   Seen[r] = macro ? Seenmacro : Seentoks;
   int32_t part = macro ? 1 : 0;
@@ -559,6 +562,7 @@ bool Checkloaded() {
     if (Strstart[s] < Strstart[s - 1]) return false;
   if (!Checkchains()) return false;
   std::memset(Seen, 0, sizeof Seen);
+  std::memset(Refs, 0, sizeof Refs);
   Budget = 4 * Memcapacity;
   // The one-word region: every word is a one-word node, whose link is a
   // pointer; the free list runs through it and ends.
@@ -605,6 +609,14 @@ bool Checkloaded() {
     if (!Checkfont(f)) return false;
   for (int32_t p = Activebase; p < Intparbase; ++p)
     if (!Checkentry(p)) return false;
+  // A shared thing is freed when its count of extra owners runs out: it
+  // must count at least the owners the walks met, or a release would free
+  // it while another owner still points to it.
+  for (int32_t p = 0; p <= Memend; ++p) {
+    if (Refs[p] == 0) continue;
+    const int32_t extra = Seen[p] == Seenglue || p < Firstfreeblock ? Specrefcount(p) : Tokenrefcount(p);
+    if (Refs[p] > extra + 1) return false;
+  }
   for (int32_t p = Delimcodebase; p < Delimcodebase + Delimcodesize; ++p)
     if (Eqtb[p].intval > 0xffffff) return false;  // its fields are taken by division
   for (int32_t k = 0; k <= Hyphsize; ++k) {  // each exception's list of break positions

@@ -689,6 +689,8 @@ TEST_F(Formattest, TheLoadedStateIsCheckedBeforeItIsUsed) {
       {"glue parameter running past the low region", [] { Equiv(Glueparbase + 1) = static_cast<Halfword>(Lomemmax - 1); }},
       {"glue order past fill", [] { Stretchorder(Equiv(Skipregbase + 2)) = 4; }},
       {"fixed glue order past fill", [] { Shrinkorder(Gluestretchorder2) = 158; }},
+      {"glue counting fewer owners than it has", [] { Specrefcount(Zeroglue) = 0; }},
+      {"token list counting fewer owners than it has", [&] { Tokenrefcount(Marklist(find(Listptr(box(1)), kind(Marknode)))) = 0; }},
       {"glue register of another type", [] { Eqtype(Skipregbase + 2) = Cmdboxref; }},
       {"paragraph shape past the low region", [] { Info(Equiv(loc::Parlineshape)) = 60000; }},
       {"box register holding a character", [] { Equiv(Boxregbase + 1) = static_cast<Halfword>(Himemmin); }},
