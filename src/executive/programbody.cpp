@@ -150,6 +150,7 @@ bool Buildtables() {
   Initialize();
   if (!Getstringsst()) return false;
   Initprim();
+  Keepprimitives();  // the meanings a loaded format may carry
   Initstrptr = Strptr;  // everything made so far is permanent
   Initpoolptr = Poolptr;
   Fixdateandti();

@@ -8,9 +8,14 @@
 // outside input: the reader tests every count, pointer and index against
 // this build's capacities before it stores or uses it, and stops at the
 // first item that fails, so that no file can make it read or write outside
-// a table. Values that only index Mem or Fontinfo later (most memory words,
-// the font bases) are taken as they come.
+// a table. Once every item has passed, the loaded state as a whole is
+// checked (Checkloaded): every value later code takes as an index without a
+// test of its own must lie where a correct dump puts it.
 #include "format/format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "builders/hyphenation.h"
 #include "builders/trie.h"
@@ -22,6 +27,7 @@
 #include "foundation/nodes.h"
 #include "foundation/print.h"
 #include "foundation/strings.h"
+#include "input/commands.h"
 #include "input/eqtb.h"
 #include "input/filenames.h"
 #include "input/hash.h"
@@ -159,6 +165,470 @@ bool Undumpfont(int32_t k) {
   return true;
 }
 
+// ---- checking the loaded state -----------------------------------------------
+//
+// The tests above bound every count and index the file gives directly. The
+// loaded tables hold further values that later code uses as indices without
+// a test of its own: pointers in the equivalents and in memory, font
+// numbers, character codes, the bases of each font's tables and the words
+// inside them, the ops of the trie. Once the whole file has been read, the
+// checks below make sure that every such value lies where a correct dump
+// puts it, so that no later use can leave its table. They accept every
+// state a dump can write: each bound is the one that the code that made the
+// value keeps.
+//
+// Memory has no type tag per word, so the checks start from the roots a
+// loaded run reads before it writes them (the equivalents, the fixed list
+// heads, the exception lists, the fonts' cached glue) and walk what those
+// reach: every node's kind and size, every pointer in it, every token of a
+// token list. The walks mark what they visit: node lists and token lists
+// are never shared in a correct memory (shared things are the glue
+// specifications and the reference-counted token lists, which are checked
+// once), so a node reached twice is a cycle or a forged share.
+
+// The meanings the primitive table gives, as (command, modifier) keys,
+// sorted (Keepprimitives); an entry of the loaded table that is no
+// definition of the document's kinds must be one of them.
+constexpr int32_t Primitivemax = Undefinedcs;
+constexpr int32_t Kernbaseoffset = 32768;  // as the metric loader places the kerns
+uint32_t Primmeaning[Primitivemax];
+int32_t Primcount = 0;
+
+inline uint32_t Meaningkey(int32_t cmd, int32_t chr) {
+  return (static_cast<uint32_t>(cmd) << 16) | static_cast<uint32_t>(chr);
+}
+
+bool Isprimmeaning(int32_t cmd, int32_t chr) {
+  return std::binary_search(Primmeaning, Primmeaning + Primcount, Meaningkey(cmd, chr));
+}
+
+// What the walks found at each word of Mem: 0 not reached, and else
+enum : uint8_t {
+  Seennode = 1,      // a word of a node of a list
+  Seentoks = 2,      // the reference node of a token list
+  Seenmacro = 3,     // ... of a macro
+  Seenfree = 4,      // a word of a free block or of the free list
+  Seenglue = 5,      // the first word of a glue specification
+  Seengluerest = 6,  // its other words
+};
+uint8_t Seen[Memcapacity];
+uint16_t Refs[Memcapacity];  // references met to each glue specification and stored token list
+int32_t Budget = 0;          // node steps left for the walks
+
+// The words p+1..p+s-1 of a node whose first word the walk has claimed:
+// a word that belongs to something else makes two things share memory,
+// and freeing one would free part of the other.
+bool Claim(int32_t p, int32_t s) {
+  for (int32_t k = p + 1; k < p + s; ++k) {
+    if (Seen[k]) return false;
+    Seen[k] = Seennode;
+  }
+  return true;
+}
+
+inline bool Inhigh(int32_t p) { return p >= Himemmin && p <= Memend; }
+// A node of s words in the busy low region (the fixed glue specifications
+// lie below Firstfreeblock; nodes of lists lie above them).
+inline bool Inlow(int32_t p, int32_t s) { return p >= Firstfreeblock && p + s - 1 <= Lomemmax; }
+
+// Character c of font f lies in the font's character range, whose
+// char-info words have been checked.
+inline bool Fontchar(int32_t f, int32_t c) { return f <= Fontptr && c >= Fontbc[f] && c <= Fontec[f]; }
+
+// A glue specification: its four words in the low region (the fixed ones
+// at 0..19 included) and its orders, which index the glue totals.
+bool Checkglue(int32_t p) {
+  if (p < 0 || p + Gluespecsize - 1 > Lomemmax || Stretchorder(p) > 3 || Shrinkorder(p) > 3) return false;
+  if (Refs[p] < Halfwordmax) ++Refs[p];
+  if (p < Firstfreeblock) return p % Gluespecsize == 0;  // one of the fixed ones
+  if (Seen[p] == Seenglue) return true;  // shared by reference
+  for (int32_t k = p; k < p + Gluespecsize; ++k)
+    if (Seen[k]) return false;
+  Seen[p] = Seenglue;
+  for (int32_t k = p + 1; k < p + Gluespecsize; ++k) Seen[k] = Seengluerest;
+  return true;
+}
+
+// A token: a character token of a category that makes tokens, a control
+// sequence of the table, and in a macro the parameter tokens its place
+// allows (part 0: a list that is no macro, 1: a parameter text, 2: a body
+// with params parameters).
+bool Checktoken(int32_t t, int32_t part, int32_t& params) {
+  if (t >= Cstokenbase) return t > Cstokenbase && t - Cstokenbase <= Undefinedcs;
+  const int32_t cmd = t / 256;
+  const int32_t chr = t % 256;
+  switch (cmd) {
+    case Cmdleftbrace: case Cmdrightbrace: case Cmdmathshift: case Cmdaligntab: case Cmdparamchar:
+    case Cmdsuperscript: case Cmdsubscript: case Cmdspace: case Cmdletter: case Cmdotherchar:
+      return true;
+    case Cmdmatch:  // a parameter of the parameter text
+      return part == 1 && ++params <= 9;
+    case Cmdparamref:  // #n in a body
+      return part == 2 && chr >= 1 && chr <= params;
+    default:
+      return false;
+  }
+}
+
+// A stored token list: the reference node in the high region, then its
+// tokens. A macro's list is a parameter text up to its end-match token and
+// then the body.
+bool Checktoklist(int32_t r, bool macro) {
+  if (!Inhigh(r)) return false;
+  if (Refs[r] < Halfwordmax) ++Refs[r];
+  if (Seen[r]) return Seen[r] == (macro ? Seenmacro : Seentoks);  // a list shared by reference
+  Seen[r] = macro ? Seenmacro : Seentoks;
+  int32_t part = macro ? 1 : 0;
+  int32_t params = 0;
+  for (int32_t p = Link(r); p != Nullpointer; p = Link(p)) {
+    if (!Inhigh(p) || Seen[p] || --Budget < 0) return false;
+    Seen[p] = Seennode;
+    const int32_t t = Info(p);
+    if (part == 1 && t / 256 == Cmdendmatch && t < Cstokenbase) {
+      part = 2;
+      continue;
+    }
+    if (!Checktoken(t, part, params)) return false;
+  }
+  return part != 1;  // a macro has its end-match token
+}
+
+bool Checklist(int32_t p, int32_t depth);
+
+// One node of a list in the low region, by its kind; rest is the number of
+// nodes after it in its list.
+bool Checknode(int32_t p, int32_t rest, int32_t depth) {
+  switch (Nodetype(p)) {
+    case Hboxnode:
+    case Vboxnode:
+      if (!(Inlow(p, Boxnodesize) && Claim(p, Boxnodesize)) || Gluesign(p) > Signshrinking || Glueorder(p) > 3 ||
+          !std::isfinite(Glueset(p)))
+        return false;
+      return Checklist(Listptr(p), depth + 1);
+    case Rulenode: return Inlow(p, Rulenodesize) && Claim(p, Rulenodesize);
+    case Insertnode:
+      return Inlow(p, Insertnodesize) && Claim(p, Insertnodesize) && Checkglue(Splittopglue(p)) && Checklist(Insertlist(p), depth + 1);
+    case Marknode:
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Checktoklist(Marklist(p), false);
+    case Adjustnode:
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Checklist(Adjustlist(p), depth + 1);
+    case Ligaturenode: {
+      if (!(Inlow(p, Smallnodesize) && Claim(p, Smallnodesize)) || !Fontchar(Font(Ligchar(p)), Character(Ligchar(p))))
+        return false;
+      for (int32_t q = Ligoriginal(p); q != Nullpointer; q = Link(q)) {  // the original characters
+        if (!Inhigh(q) || Seen[q] || --Budget < 0 || !Fontchar(Font(q), Character(q))) return false;
+        Seen[q] = Seennode;
+      }
+      return true;
+    }
+    case Discretionarynode:
+      return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Replacecount(p) <= rest && Checklist(Prebreaklist(p), depth + 1) &&
+             Checklist(Postbreaklist(p), depth + 1);
+    case Whatsitnode:
+      switch (Subtype(p)) {
+        case Opennode:
+          return Inlow(p, Opennodesize) && Claim(p, Opennodesize) && Writestream(p) <= 15 && Openname(p) < Strptr &&
+                 Openarea(p) < Strptr && Openext(p) < Strptr;
+        case Writenode:
+          return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Writestream(p) <= 17 && Checktoklist(Writetokens(p), false);
+        case Closenode: return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Writestream(p) <= 17;
+        case Specialnode: return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Checktoklist(Writetokens(p), false);
+        case Languagenode:
+          return Inlow(p, Writenodesize) && Claim(p, Writenodesize) && Langnumber(p) <= 255 && Langleftmin(p) >= 1 &&
+                 Langleftmin(p) <= Maxhyphletters && Langrightmin(p) >= 1 && Langrightmin(p) <= Maxhyphletters;
+        default: return false;
+      }
+    case Mathnode: return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize) && Subtype(p) <= Mathend;
+    case Gluenode: {
+      const int32_t s = Subtype(p);
+      if (!(Inlow(p, Smallnodesize) && Claim(p, Smallnodesize)) ||
+          (s > Glueparsize && (s < Gluecondmath || s > Expandedleaders)))
+        return false;
+      if (!Checkglue(Gluespecptr(p))) return false;
+      return s < Alignedleaders || Checklist(Leaderbox(p), depth + 1);
+    }
+    case Kernnode:
+    case Penaltynode: return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize);
+    default: return false;  // no other kind lives in a finished box
+  }
+}
+
+// A node list as boxes hold it: character nodes of loaded fonts in the
+// high region, the other nodes in the low region. The first pass makes sure
+// the list ends and shares no node; the second checks each node.
+bool Checklist(int32_t p, int32_t depth) {
+  int32_t n = 0;
+  for (int32_t q = p; q != Nullpointer; q = Link(q)) {
+    if (q > Memend || (q < Himemmin && !Inlow(q, 1)) || Seen[q] || --Budget < 0) return false;
+    Seen[q] = Seennode;
+    ++n;
+  }
+  for (int32_t q = p; q != Nullpointer; q = Link(q)) {
+    --n;
+    if (q >= Himemmin) {
+      if (!Fontchar(Font(q), Character(q))) return false;
+    } else if (!Checknode(q, n, depth)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The words of one font as the metric loader lays them out: char-info
+// words, widths, heights, depths, italic corrections, the ligature/kerning
+// program, kerns, extensible recipes, parameters, each table right after
+// the one before, all inside the used part of Fontinfo; and inside them
+// every index a char-info word, an instruction or a recipe holds, with the
+// same tests the metric loader applies to a file.
+bool Checkfont(int32_t f) {
+  const int32_t bc = Fontbc[f];
+  const int32_t ec = Fontec[f];
+  if (Fontparams[f] < 7 || Parambase[f] + 1 < 0 || Parambase[f] + Fontparams[f] > Fmemptr - 1) return false;
+  if (Fontglue[f] != Nullpointer && !Checkglue(Fontglue[f])) return false;
+  if (bc > ec) return Bcharlabel[f] == 0;  // no characters: nothing else is read
+  const int32_t nw = Heightbase[f] - Widthbase[f];
+  const int32_t nh = Depthbase[f] - Heightbase[f];
+  const int32_t nd = Italicbase[f] - Depthbase[f];
+  const int32_t ni = Ligkernbase[f] - Italicbase[f];
+  const int32_t nl = Kernbase[f] + Kernbaseoffset - Ligkernbase[f];
+  const int32_t nk = Extenbase[f] - Kernbase[f] - Kernbaseoffset;
+  const int32_t ne = Parambase[f] + 1 - Extenbase[f];
+  if (Charbase[f] + bc < 0 || Widthbase[f] != Charbase[f] + ec + 1 || nw < 1 || nh < 1 || nd < 1 ||
+      ni < 1 || nl < 0 || nk < 0 || ne < 0)
+    return false;
+  auto exists = [&](int32_t c) { return c >= bc && c <= ec && Charexists(Charinfo(f, c)); };
+  for (int32_t c = bc; c <= ec; ++c) {
+    const Memoryword i = Charinfo(f, c);
+    if (i.qqqq.q0 >= nw || i.qqqq.q1 / 16 >= nh || i.qqqq.q1 % 16 >= nd || i.qqqq.q2 / 4 >= ni) return false;
+    switch (Chartag(i)) {
+      case Tagligkern:
+        if (Rembyte(i) >= nl) return false;
+        break;
+      case Tagextensible:
+        if (Rembyte(i) >= ne) return false;
+        break;
+      case Taglist: {  // the chain of larger variants stays in the font and ends
+        int32_t d = c;
+        for (int32_t steps = 0; Chartag(Charinfo(f, d)) == Taglist; ++steps) {
+          d = Rembyte(Charinfo(f, d));
+          if (d < bc || d > ec || steps > ec - bc) return false;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  for (int32_t k = 0; k < nl; ++k) {
+    const Memoryword w = Fontinfo[Ligkernbase[f] + k];
+    if (Skipbyte(w) > Stopflag) {
+      if (256 * Opbyte(w) + Rembyte(w) >= nl) return false;
+      continue;
+    }
+    if (Nextchar(w) != Fontbchar[f] && !exists(Nextchar(w))) return false;
+    if (Opbyte(w) < Kernflag) {
+      if (!exists(Rembyte(w))) return false;
+    } else if (256 * (Opbyte(w) - Kernflag) + Rembyte(w) >= nk) {
+      return false;
+    }
+    if (Skipbyte(w) < Stopflag && k + Skipbyte(w) + 1 >= nl) return false;
+  }
+  if (Bcharlabel[f] != 0 && (Bcharlabel[f] < Ligkernbase[f] || Bcharlabel[f] >= Ligkernbase[f] + nl))
+    return false;
+  for (int32_t k = 0; k < ne; ++k) {
+    const Memoryword r = Fontinfo[Extenbase[f] + k];
+    if ((Exttop(r) != 0 && !exists(Exttop(r))) || (Extmid(r) != 0 && !exists(Extmid(r))) ||
+        (Extbot(r) != 0 && !exists(Extbot(r))) || !exists(Extrep(r)))
+      return false;
+  }
+  return true;
+}
+
+// One entry of the table of equivalents below the whole-word entries: its
+// command and value as the definitions of its region make them.
+bool Checkentry(int32_t p) {
+  const int32_t t = Eqtype(p);
+  const int32_t e = Equiv(p);
+  if (t > Cmdmaxeqtype || Eqlevel(p) > Levelone) return false;  // a dump is made outside every group
+  if (p <= Undefinedcs) {  // a control sequence
+    if ((t == Cmdundefined && e == 0) || Isprimmeaning(t, e)) return true;  // a primitive, or a copy
+    switch (t) {
+      case Cmdcall: case Cmdlongcall: case Cmdoutercall: case Cmdlongoutercall:
+        return Checktoklist(e, true);
+      case Cmdsetfont: return e <= Fontptr;
+      case Cmdcharshorthand: return e <= 255;
+      case Cmdmathcharshorthand: return e <= 32767;
+      case Cmdassignint: return e >= Countregbase && e < Countregbase + Countregsize;
+      case Cmdassigndimen: return e >= Dimenregbase && e < Dimenregbase + Dimenregsize;
+      case Cmdassignglue: return e >= Skipregbase && e < Skipregbase + Skipregsize;
+      case Cmdassignmuglue: return e >= Muskipregbase && e < Muskipregbase + Muskipregsize;
+      case Cmdassigntoks: return e >= Toksregbase && e < Toksregbase + Toksregsize;
+      case Cmdrelax: return e == Relaxsuppressed;  // a suppressed expandable command, let
+      case Cmdleftbrace: case Cmdrightbrace: case Cmdmathshift: case Cmdaligntab: case Cmdparamchar:
+      case Cmdsuperscript: case Cmdsubscript: case Cmdspace: case Cmdletter: case Cmdotherchar:
+        return e <= 255;  // let to a character token
+      default: return false;
+    }
+  }
+  if (p < loc::Parlineshape) return t == Cmdglueref && Checkglue(e);
+  if (p == loc::Parlineshape)
+    return t == Cmdshaperef && (e == Nullpointer || (Inlow(e, 1) && Info(e) >= 1 && e + 2 * Info(e) <= Lomemmax &&
+                                                      !Seen[e] && (Seen[e] = Seennode) && Claim(e, 2 * Info(e) + 1)));
+  if (p < Boxregbase)
+    return (t == Cmdundefined && e == Nullpointer) || (t == Cmdcall && Checktoklist(e, false));
+  if (p < Curfontloc)  // void, or one box
+    return t == Cmdboxref && (e == Nullpointer || (Inlow(e, Boxnodesize) && Nodetype(e) <= Vboxnode &&
+                                                    Link(e) == Nullpointer && Checklist(e, 0)));
+  if (t != Cmddata) return false;
+  if (p < Catcodebase) return e <= Fontptr;  // the current font and the family fonts
+  if (p < Lowercasebase) return e <= Cmdmaxcategory;
+  if (p < Spacefactorbase) return e <= 255;  // lower- and upper-case codes
+  if (p < Mathcodebase) return e <= 32767;
+  return e <= 32768;
+}
+
+// The trie as hyphenation walks it: from the root of each language that
+// has one, every slot that a word can reach. An op of a slot is a number of
+// the language's own ops; its chain of further ops runs down to 0; and a
+// distance never reaches before the word's first position: a slot at depth
+// t (its letters matched) takes distances up to t, or up to t - 1 when its
+// path starts at the word's left boundary (character 0), which only the
+// first position matches.
+uint8_t Trieseen[2][Triesize + 1];
+int32_t Triequeue[2 * (Triesize + 1)];
+int32_t Triedepth[2][Triesize + 1];
+int32_t Opreach[Trieopsize + 1];  // the largest distance on the chain of each op
+
+bool Checktrie() {
+  for (int32_t l = 0; l <= 255; ++l) {
+    for (int32_t u = 1; u <= Trieused[l]; ++u) {  // ops come after their successors
+      const int32_t k = Opstart[l] + u;
+      if (Hyfnext[k] >= u) return false;
+      Opreach[k] = std::max(Hyfdistance[k], Hyfnext[k] == 0 ? 0 : Opreach[Opstart[l] + Hyfnext[k]]);
+    }
+  }
+  for (int32_t l = 0; l <= 255; ++l) {
+    if (Slotchar(l + 1) != l) continue;  // no patterns for this language
+    std::memset(Trieseen, 0, sizeof Trieseen);
+    int32_t head = 0, tail = 0;
+    const int32_t root = Slotlink(l + 1);
+    for (int32_t c = 0; c <= 255; ++c) {
+      const int32_t z = root + c;
+      if (Slotchar(z) != c) continue;
+      const int32_t b = c == 0 ? 1 : 0;
+      Trieseen[b][z] = 1;
+      Triedepth[b][z] = 1;
+      Triequeue[tail++] = b * (Triesize + 1) + z;
+    }
+    while (head < tail) {  // breadth first: every state is met first at its least depth
+      const int32_t b = Triequeue[head] / (Triesize + 1);
+      const int32_t z = Triequeue[head++] % (Triesize + 1);
+      const int32_t t = Triedepth[b][z];
+      const int32_t o = Slotop(z);
+      if (o != 0 && (o > Trieused[l] || Opreach[Opstart[l] + o] > t - b)) return false;
+      if (t > Maxhyphletters + 2) continue;  // no word reaches further
+      for (int32_t c = 0; c <= 255; ++c) {
+        const int32_t y = Slotlink(z) + c;
+        if (Slotchar(y) != c || Trieseen[b][y]) continue;
+        Trieseen[b][y] = 1;
+        Triedepth[b][y] = t + 1;
+        Triequeue[tail++] = b * (Triesize + 1) + y;
+      }
+    }
+  }
+  return true;
+}
+
+// The chains of the hash table end: a name is looked up by following one.
+uint8_t Chainstate[Hashtop + 1];  // 1 on the walk now, 2 known to end
+
+bool Checkchains() {
+  std::memset(Chainstate, 0, sizeof Chainstate);
+  for (int32_t p = Hashbase; p <= Hashtop; ++p) {
+    int32_t q = p;
+    while (q != 0 && Chainstate[q] == 0) {
+      Chainstate[q] = 1;
+      q = Hashnext(q);
+    }
+    if (q != 0 && Chainstate[q] == 1) return false;  // back onto this walk: a cycle
+    for (q = p; q != 0 && Chainstate[q] == 1; q = Hashnext(q)) Chainstate[q] = 2;
+  }
+  return true;
+}
+
+// Every check of the loaded state; false at the first value out of place.
+bool Checkloaded() {
+  for (int32_t s = 1; s <= Strptr; ++s)  // strings follow each other in the pool
+    if (Strstart[s] < Strstart[s - 1]) return false;
+  if (!Checkchains()) return false;
+  std::memset(Seen, 0, sizeof Seen);
+  std::memset(Refs, 0, sizeof Refs);
+  Budget = 4 * Memcapacity;
+  // The one-word region: every word is a one-word node, whose link is a
+  // pointer; the free list runs through it and ends.
+  for (int32_t p = Himemmin; p <= Memend; ++p)
+    if (Link(p) > Memend) return false;
+  for (int32_t p = Avail; p != Nullpointer; p = Link(p)) {  // it ends, and holds each word once
+    if (!Inhigh(p) || Seen[p]) return false;
+    Seen[p] = Seenfree;
+  }
+  // The free ring: blocks of two words or more, marked free, linked both
+  // ways, apart from each other; the word after a block is no free-block
+  // head unless it is the next block, since allocation merges a block with
+  // the free block that follows it.
+  {
+    int32_t q = Rover;
+    do {
+      const int32_t s = Blocksize(q);
+      const int32_t next = Ringnext(q);
+      if (Link(q) != Freemark || s < 2 || q + s > Lomemmax || Ringprev(next) != q) return false;
+      if (next != Rover && next < q + s) return false;
+      if (Link(q + s) == Freemark && q + s != next) return false;
+      for (int32_t k = q; k < q + s; ++k) Seen[k] = Seenfree;
+      q = next;
+    } while (q != Rover);
+  }
+  // The fixed heads that a run reads before it writes them: the empty
+  // contribution list and page, the empty ring of page insertions, the
+  // empty token list, the template of an omitted entry.
+  if (Link(Contributionhead) != Nullpointer || Link(Pagelisthead) != Nullpointer ||
+      Link(Pageinserthead) != Pageinserthead || Link(Nulllist) != Nullpointer ||
+      Link(Omittemplate) != Nullpointer || Info(Omittemplate) != Tokenendtemplate)
+    return false;
+  // The fixed words that stand for sentinels: the end of the span list
+  // (more columns than any span), the last active node of the line breaker
+  // (a line number above all), the head of the page-insertion ring (a class
+  // above all), the page head (a glue node).
+  if (Link(Endspan) != 256 || Info(Endspan) != 0 || Nodetype(Activehead) != 1 || Subtype(Activehead) != 0 ||
+      Linenumber(Activehead) != Halfwordmax || Nodetype(Pageinserthead) != 1 || Subtype(Pageinserthead) != 255 ||
+      Nodetype(Pagelisthead) != Gluenode || Subtype(Pagelisthead) != 0)
+    return false;
+  for (int32_t p = Zeroglue; p < Firstfreeblock; p += Gluespecsize)  // the fixed glue that code names
+    if (!Checkglue(p)) return false;
+  for (int32_t f = Nullfont; f <= Fontptr; ++f)
+    if (!Checkfont(f)) return false;
+  for (int32_t p = Activebase; p < Intparbase; ++p)
+    if (!Checkentry(p)) return false;
+  // A shared thing is freed when its count of extra owners runs out: it
+  // must count at least the owners the walks met, or a release would free
+  // it while another owner still points to it.
+  for (int32_t p = 0; p <= Memend; ++p) {
+    if (Refs[p] == 0) continue;
+    const int32_t extra = Seen[p] == Seenglue || p < Firstfreeblock ? Specrefcount(p) : Tokenrefcount(p);
+    if (Refs[p] > extra + 1) return false;
+  }
+  for (int32_t p = Delimcodebase; p < Delimcodebase + Delimcodesize; ++p)
+    if (Eqtb[p].intval > 0xffffff) return false;  // its fields are taken by division
+  for (int32_t k = 0; k <= Hyphsize; ++k) {  // each exception's list of break positions
+    if (Hyphword[k] == 0) continue;
+    for (int32_t q = Hyphlist[k]; q != Nullpointer; q = Link(q)) {
+      if (!Inhigh(q) || Seen[q] || --Budget < 0 || Info(q) > Maxhyphletters) return false;
+      Seen[q] = Seennode;
+    }
+  }
+  return Checktrie();
+}
+
 // Every item of the layout in order; false at the first failed test.
 bool Readformat() {
   int32_t x;
@@ -272,6 +742,7 @@ bool Readformat() {
     if (!Undumpword(Trie[k])) return false;
     if (Slotlink(k) + 256 > Triemax) return false;  // every child slot of a base lies in the trie
   }
+  for (int32_t k = Triemax + 1; k <= Triesize; ++k) Trie[k].intval = 0;  // a root may lie above: empty
   if (!Undumpsize(x, 0, Trieopsize, "trie op size")) return false;
   Trieopptr = x;
   for (int32_t k = 1; k <= Trieopptr; ++k) {
@@ -331,8 +802,15 @@ bool Openfmtfile() {
   return true;
 }
 
+void Keepprimitives() {
+  Primcount = 0;
+  for (int32_t p = Activebase; p <= Undefinedcs; ++p)
+    if (Eqtype(p) != Cmdundefined || Equiv(p) != 0) Primmeaning[Primcount++] = Meaningkey(Eqtype(p), Equiv(p));
+  std::sort(Primmeaning, Primmeaning + Primcount);
+}
+
 bool Loadfmtfile() {
-  if (Readformat()) return true;
+  if (Readformat() && Checkloaded()) return true;
   Literalline("(Fatal format file error; I'm stymied)");
   return false;
 }

@@ -12,6 +12,10 @@ extern const char Vokformatdef[21];     // "Vokformats/morsk.fmt"; its first 11 
 
 constexpr int32_t Formattrailer = 69069;   // the last word of every format file
 
+// Keeps the meanings of the fresh primitive table, which the loader
+// accepts in a format's table of equivalents; called once the primitives
+// are in place, before any format is loaded.
+void Keepprimitives();
 // Opens the format named after the ampersand at Loc (or the default one);
 // true when Fmtfile is open for reading, with Loc just after the name.
 bool Openfmtfile();

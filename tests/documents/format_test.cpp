@@ -227,4 +227,37 @@ TEST(Format, ADamagedFormatEndsTheRunWithTheFatalLine) {
   }
 }
 
+// A dump with boxes in registers, holding nodes of many kinds, loads; the
+// boxes come back as the dumping run left them.
+TEST(Format, BoxesInRegistersComeBackAfterTheLoad) {
+  Docresult d = Dumpbase(Codes + R"(\font\rm=roman \rm \setbox3=\hbox{AVa\discretionary{a}{b}{c}\mark{x}\special{y}%
+\hskip 1pt plus 1fil\leaders\hrule\hskip 3pt\vadjust{\kern1pt}\penalty7}%
+\setbox4=\vbox{\copy3\insert100{\hbox{q}}\write1{w}}\parshape 1 1pt 2pt \dump
+)");
+  ASSERT_EQ(d.status, 0) << d.log;
+  Docresult r = Useformat("base", "\\scrollmode\\showboxdepth=5 \\showboxbreadth=100 \\showbox4 \\showthe\\parshape\\end\n",
+                          {{"base.fmt", d.files["base.fmt"]}});
+  EXPECT_FALSE(Has(r.terminal, Fatalline)) << r.terminal;
+  for (const char* line : {"\\discretionary", "\\mark{x}", "\\special{y}", "\\leaders", "\\vadjust", "\\penalty 7",
+                           "\\insert100", "\\write1{w}"})
+    EXPECT_TRUE(Has(r.log, line)) << line << "\n" << r.log;
+  EXPECT_TRUE(Has(r.log, "> 1.")) << r.log;  // the one-line shape
+}
+
+// A crafted format whose values pass the tests of the single items but
+// whose trie op would reach before the first letter of a word: the load
+// refuses it. The file ends with the language pair, the interaction, the
+// identifier and the trailer; the one op of the patterns lies before them.
+TEST(Format, AnOpReachingBeforeTheWordIsRefused) {
+  Docresult d = Dumpbase();
+  ASSERT_EQ(d.status, 0);
+  std::string bad = d.files["base.fmt"];
+  const std::size_t distance = bad.size() - 4 * 8;  // the op's distance word
+  ASSERT_EQ(bad.substr(distance - 4, 4), std::string("\0\0\0\1", 4));  // one op
+  bad.replace(distance, 4, std::string("\0\0\0\x3f", 4));              // 63 letters back
+  Docresult r = Useformat("base", "\\end\n", {{"base.fmt", bad}});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.terminal, Banner + Fatalline);
+}
+
 }  // namespace

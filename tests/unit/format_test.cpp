@@ -3,12 +3,15 @@
 // counters, progress lines), a load that restores every table exactly as
 // the dump left it, the refusal inside a group, the name search, and a
 // table of damaged files (cut short at, or altered in, every item) that
-// must each end with the fatal line.
+// must each end with the fatal line, and a table of loaded states altered
+// where later code would take a value as an index, each refused.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,14 @@
 #include "foundation/errors.h"
 #include "foundation/fileio.h"
 #include "foundation/initialize.h"
+#include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "foundation/nodes.h"
 #include "foundation/print.h"
 #include "foundation/strings.h"
 #include "format/format.h"
 #include "harness.h"
+#include "input/commands.h"
 #include "input/eqtb.h"
 #include "input/filenames.h"
 #include "input/hash.h"
@@ -544,6 +549,233 @@ TEST_F(Formattest, EveryDamagedFileEndsWithTheFatalLine) {
   Putfile("bad.fmt", file);
   Freshtables();
   EXPECT_TRUE(Load("&bad", shown)) << shown;
+}
+
+// A run that leaves every kind of thing a loaded run reads: boxes of every
+// node kind in registers, a paragraph shape, token lists, macros with
+// parameters, let and shorthand definitions, family fonts, a ligature,
+// patterns and exceptions. Its format must load; then each value that
+// later code would use as an index, altered in the loaded state and dumped
+// again, must make the load fail with the fatal line.
+TEST_F(Formattest, TheLoadedStateIsCheckedBeforeItIsUsed) {
+  Runcommands(R"(\font\rm=roman \rm \textfont1=\rm \scriptfont2=\rm \hyphenchar\rm=`- )"
+              R"(\parshape 2 1pt 2pt 3pt 4pt \everypar{\relax}\toks3={x\y}\skip2=1pt plus 2fill )"
+              R"(\def\b#1#2{#2#1}\long\outer\def\o{o}\let\x=a \let\y=\relax \chardef\c=65 \mathchardef\m="7161 )"
+              R"(\countdef\cc=5 \expandafter\let\expandafter\z\noexpand\b \lccode`\Q=`\z \sfcode`\Q=999 \delcode`\(="161300 )"
+              R"(\patterns{a1b .ab2c 1ca}\language=3 \patterns{x3y}\language=0 \hyphenation{ab-ab-ab ca-ba} )",
+              false);
+  {  // box 1: a horizontal box with a node of every kind; box 2: a vertical one around a copy
+    auto node = [](int32_t type, int32_t subtype, int32_t size) {
+      const int32_t p = Getnode(size);
+      Nodetype(p) = static_cast<Quarterword>(type);
+      Subtype(p) = static_cast<Quarterword>(subtype);
+      return p;
+    };
+    const int32_t disc = Newdisc();
+    Prebreaklist(disc) = static_cast<Halfword>(Charnode(1, 'a'));
+    Postbreaklist(disc) = static_cast<Halfword>(Charnode(1, 'b'));
+    Replacecount(disc) = 1;
+    const int32_t mark = node(Marknode, 0, Smallnodesize);
+    Marklist(mark) = Storedletters("m");
+    const int32_t open = node(Whatsitnode, Opennode, Opennodesize);
+    Writestream(open) = 4;
+    Openname(open) = Openarea(open) = Openext(open) = static_cast<Halfword>(Emptystring);
+    const int32_t write = node(Whatsitnode, Writenode, Writenodesize);
+    Writestream(write) = 3;
+    Writetokens(write) = static_cast<Halfword>(Storedletters("w"));
+    const int32_t special = node(Whatsitnode, Specialnode, Writenodesize);
+    Writetokens(special) = static_cast<Halfword>(Storedletters("s"));
+    const int32_t lang = node(Whatsitnode, Languagenode, Writenodesize);
+    Langnumber(lang) = 2;
+    Langleftmin(lang) = 2;
+    Langrightmin(lang) = 3;
+    const int32_t leaders = Newglue(Zeroglue);
+    Subtype(leaders) = Alignedleaders;
+    Leaderbox(leaders) = static_cast<Halfword>(Newrule());
+    const int32_t adjust = node(Adjustnode, 0, Smallnodesize);
+    Adjustlist(adjust) = Newkern(65536);
+    const int32_t h = Newnullbox();
+    Listptr(h) = static_cast<Halfword>(Chain({Charnode(1, 'A'), Newligature(1, 'a', Charnode(1, 'a')), Newkern(65536),
+                                              Newpenalty(7), Newrule(), disc, Charnode(1, 'c'), mark, open, write,
+                                              special, lang, Newglue(Makespec(65536, 1, 2, 0, 0)), leaders,
+                                              adjust, Newmath(0, Mathend)}));
+    Gluesign(h) = Signstretching;
+    Glueorder(h) = 2;
+    Glueset(h) = 0.5f;
+    const int32_t ins = node(Insertnode, 100, Insertnodesize);
+    Insertlist(ins) = static_cast<Halfword>(Newnullbox());
+    Splittopglue(ins) = Zeroglue;
+    const int32_t v = Newnullbox();
+    Nodetype(v) = Vboxnode;
+    Listptr(v) = static_cast<Halfword>(Chain({Copynodelist(h), Newglue(Zeroglue), ins}));
+    Equiv(Boxregbase + 1) = static_cast<Halfword>(h);
+    Equiv(Boxregbase + 2) = static_cast<Halfword>(v);
+  }
+  ASSERT_EQ(Saveptr, 0);
+  Storefmtfile();
+  const std::string good = Getfile("dumpjob.fmt");
+  ASSERT_FALSE(good.empty());
+  std::string shown;
+  Putfile("good.fmt", good);
+  Freshtables();
+  ASSERT_TRUE(Load("&good", shown)) << shown;  // every check passes on a correct dump
+
+  // Nodes and tokens of the loaded state, found by walking it.
+  auto box = [](int n) { return static_cast<int32_t>(Equiv(Boxregbase + n)); };
+  auto find = [](int32_t p, auto pred) {  // the first node of list p that pred picks
+    for (; p != Nullpointer; p = Link(p))
+      if (pred(p)) return p;
+    return Nullpointer;
+  };
+  auto kind = [&](int t) {
+    return [t](int32_t p) { return p < Himemmin && Nodetype(p) == t; };
+  };
+  auto firstchar = [&]() { return find(Listptr(box(1)), [](int32_t p) { return p >= Himemmin; }); };
+  auto whatsit = [&](int s) {
+    return find(Listptr(box(1)), [s](int32_t p) { return p < Himemmin && Nodetype(p) == Whatsitnode && Subtype(p) == s; });
+  };
+  auto token = [](int32_t r, int32_t t) {  // the node of token t in the stored list r
+    for (int32_t p = Link(r); p != Nullpointer; p = Link(p))
+      if (Info(p) == t) return p;
+    return Nullpointer;
+  };
+  auto op = [](int32_t lang) {  // a slot of the trie with an op, reached from the language's root
+    const int32_t root = Slotlink(lang + 1);
+    for (int32_t c = 0; c <= 255; ++c)
+      for (int32_t d = 0; d <= 255; ++d) {
+        const int32_t z = root + c;
+        if (Slotchar(z) != c) break;
+        const int32_t y = Slotlink(z) + d;
+        if (Slotchar(y) == d && Slotop(y) != 0) return y;
+      }
+    return Nullpointer;
+  };
+  const int32_t rm = Lookup("rm");
+  auto instr = [&](int a, int b, int c, int d) {  // the first instruction of font 1's program
+    Memoryword& w = Fontinfo[Ligkernbase[1]];
+    w.qqqq.q0 = static_cast<Quarterword>(a);
+    w.qqqq.q1 = static_cast<Quarterword>(b);
+    w.qqqq.q2 = static_cast<Quarterword>(c);
+    w.qqqq.q3 = static_cast<Quarterword>(d);
+  };
+  const int32_t f = 1;
+  struct Damage {
+    const char* what;
+    std::function<void()> alter;
+  };
+  const std::vector<Damage> damages = {
+      {"current font past the fonts", [] { Equiv(Curfontloc) = 51671; }},
+      {"family font past the fonts", [] { Equiv(Mathfontbase + 1) = static_cast<Halfword>(Fontptr + 1); }},
+      {"font identifier past the fonts", [&] { Equiv(rm) = static_cast<Halfword>(Fontptr + 1); }},
+      {"command code past the last", [&] { Eqtype(rm) = Cmdmaxeqtype + 1; }},
+      {"level inside a group", [&] { Eqlevel(rm) = 2; }},
+      {"primitive modifier no primitive has", [&] { Equiv(Lookup("pagegoal")) = 8; }},
+      {"relax of no kind", [&] { Equiv(Lookup("y")) = 300; }},
+      {"let to a character past 255", [&] { Equiv(Lookup("x")) = 256; }},
+      {"shorthand character past 255", [&] { Equiv(Lookup("c")) = 256; }},
+      {"shorthand math character past 32767", [&] { Equiv(Lookup("m")) = 32768; }},
+      {"count shorthand past the registers", [&] { Equiv(Lookup("cc")) = Countregbase + Countregsize; }},
+      {"undefined with a value", [&] { Equiv(Lookup("qqq")) = 5; }},
+      {"macro in the low region", [&] { Equiv(Lookup("b")) = static_cast<Halfword>(Himemmin - 1); }},
+      {"macro parameter past its count", [&] { Info(token(Equiv(Lookup("b")), 5 * 256 + 2)) = 5 * 256 + 3; }},
+      {"macro without its end-match", [&] { Info(token(Equiv(Lookup("b")), 14 * 256)) = 12 * 256 + 'x'; }},
+      {"match token in a body", [&] { Info(token(Equiv(Lookup("o")), 11 * 256 + 'o')) = 13 * 256; }},
+      {"control sequence token past the table", [&] { Info(token(Equiv(Toksregbase + 3), 11 * 256 + 'x')) = Cstokenbase + Undefinedcs + 1; }},
+      {"token of no category", [&] { Info(token(Equiv(Toksregbase + 3), 11 * 256 + 'x')) = 15 * 256; }},
+      {"parameter token outside a macro", [&] { Info(token(Equiv(loc::Parparagraphstarttoks), Cstokenbase + Lookup("relax"))) = 5 * 256 + 1; }},
+      {"token list into the low region", [&] { Link(token(Equiv(Toksregbase + 3), 11 * 256 + 'x')) = static_cast<Halfword>(Lomemmax); }},
+      {"token list cycle", [&] { const int32_t t = token(Equiv(Toksregbase + 3), 11 * 256 + 'x'); Link(Link(t)) = static_cast<Halfword>(t); }},
+      {"toks register of another type", [&] { Eqtype(Toksregbase + 3) = Cmdglueref; }},
+      {"glue parameter running past the low region", [] { Equiv(Glueparbase + 1) = static_cast<Halfword>(Lomemmax - 1); }},
+      {"glue order past fill", [] { Stretchorder(Equiv(Skipregbase + 2)) = 4; }},
+      {"fixed glue order past fill", [] { Shrinkorder(Gluestretchorder2) = 158; }},
+      {"glue counting fewer owners than it has", [] { Specrefcount(Zeroglue) = 0; }},
+      {"token list counting fewer owners than it has", [&] { Tokenrefcount(Marklist(find(Listptr(box(1)), kind(Marknode)))) = 0; }},
+      {"glue register of another type", [] { Eqtype(Skipregbase + 2) = Cmdboxref; }},
+      {"paragraph shape past the low region", [] { Info(Equiv(loc::Parlineshape)) = 60000; }},
+      {"box register holding a character", [] { Equiv(Boxregbase + 1) = static_cast<Halfword>(Himemmin); }},
+      {"box register holding a list", [&] { Link(box(2)) = box(1); }},
+      {"character of no font", [&] { Font(firstchar()) = static_cast<Quarterword>(Fontptr + 1); }},
+      {"character outside its font", [&] { Character(firstchar()) = static_cast<Quarterword>(Fontec[f] + 1); }},
+      {"node of no kind in a box", [&] { Nodetype(find(Listptr(box(1)), kind(Penaltynode))) = Unsetnode; }},
+      {"list cycle", [&] { const int32_t k = find(Listptr(box(1)), kind(Kernnode)); Link(k) = Listptr(box(1)); }},
+      {"list shared by two boxes", [&] { Listptr(find(Listptr(box(2)), kind(Hboxnode))) = Listptr(box(1)); }},
+      {"glue sign past shrinking", [&] { Gluesign(box(1)) = 3; }},
+      {"glue ratio not a number", [&] { Glueset(box(1)) = std::nanf(""); }},
+      {"replace count past the list", [&] { Replacecount(find(Listptr(box(1)), kind(Discretionarynode))) = 200; }},
+      {"write stream past the streams", [&] { Writestream(whatsit(Writenode)) = 18; }},
+      {"language past 255", [&] { Langnumber(whatsit(Languagenode)) = 256; }},
+      {"open file name past the strings", [&] { Openname(whatsit(Opennode)) = static_cast<Halfword>(Strptr + 1); }},
+      {"mark list into the low region", [&] { Marklist(find(Listptr(box(1)), kind(Marknode))) = Lomemmax; }},
+      {"insertion glue past the low region", [&] { Splittopglue(find(Listptr(box(2)), kind(Insertnode))) = static_cast<Halfword>(Lomemmax); }},
+      {"leader box of no kind", [&] { const int32_t g = find(Listptr(box(1)), [](int32_t p) { return p < Himemmin && Nodetype(p) == Gluenode && Subtype(p) >= Alignedleaders; }); Nodetype(Leaderbox(g)) = Stylenode; }},
+      {"category code past 15", [] { Equiv(Catcodebase + 'a') = 16; }},
+      {"lower-case code past 255", [] { Equiv(Lowercasebase + 'Q') = 256; }},
+      {"space factor code past 32767", [] { Equiv(Spacefactorbase + 'Q') = 32768; }},
+      {"math code past 32768", [] { Equiv(Mathcodebase + 'a') = 32769; }},
+      {"delimiter code past 24 bits", [] { Eqtb[Delimcodebase + '('].intval = 0x1000000; }},
+      {"contribution list not empty", [&] { Link(Contributionhead) = box(1); }},
+      {"strings out of order", [] { Strstart[1000] = Strstart[1001] + 1; }},
+      {"last active node with a line number", [] { Linenumber(Activehead) = 5; }},
+      {"span list end below a span count", [] { Link(Endspan) = 3; }},
+      {"insertion ring head of a class", [] { Subtype(Pageinserthead) = 100; }},
+      {"hash chain that closes on itself", [&] { Hashnext(rm) = static_cast<Halfword>(rm); }},
+      {"list into a free block", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(Rover + 2); }},
+      {"node inside another node", [&] { Link(find(Listptr(box(1)), kind(Mathnode))) = static_cast<Halfword>(box(1) + 1); }},
+      {"font with too few parameters", [&] { Fontparams[f] = 6; }},
+      {"font parameters past the font memory", [&] { Fontparams[f] = Fmemptr; }},
+      {"font tables out of order", [&] { ++Widthbase[f]; }},
+      {"width index past the widths", [&] { Fontinfo[Charbase[f] + 'A'].qqqq.q0 = static_cast<Quarterword>(Heightbase[f] - Widthbase[f]); }},
+      {"ligature program past its end", [&] { Memoryword& i = Fontinfo[Charbase[f] + 'A']; i.qqqq.q2 = static_cast<Quarterword>(i.qqqq.q2 / 4 * 4 + Tagligkern); i.qqqq.q3 = static_cast<Quarterword>(Kernbase[f] + 32768 - Ligkernbase[f]); }},
+      {"ligature of a missing character", [&] { instr(0, 'A', 0, 0); }},
+      {"kern past the kerns", [&] { instr(0, 'A', 255, 255); }},
+      {"larger variant cycle", [&] { Memoryword& i = Fontinfo[Charbase[f] + 'A']; i.qqqq.q2 = static_cast<Quarterword>(i.qqqq.q2 / 4 * 4 + Taglist); i.qqqq.q3 = 'A'; }},
+      {"boundary program outside the program", [&] { Bcharlabel[f] = Kernbase[f] + 32768; }},
+      {"font glue past the low region", [&] { Fontglue[f] = static_cast<uint16_t>(Lomemmax); }},
+      {"exception position past the word", [] { for (int32_t k = 0; k <= Hyphsize; ++k) if (Hyphword[k] != 0 && Hyphlist[k] != 0) { Info(Hyphlist[k]) = 64; break; } }},
+      {"exception list into the low region", [] { for (int32_t k = 0; k <= Hyphsize; ++k) if (Hyphword[k] != 0 && Hyphlist[k] != 0) { Link(Hyphlist[k]) = 100; break; } }},
+      {"trie op past the language's ops", [&] { Slotop(op(0)) = static_cast<Quarterword>(Trieused[0] + 1); }},
+      {"op chain that climbs", [&] { Hyfnext[Opstart[3] + 1] = 1; }},
+      {"distance before the word", [&] { Hyfdistance[Opstart[0] + Slotop(op(0))] = 63; }},
+  };
+  // Loaded and dumped again unaltered, the state still loads: each failure
+  // below comes from its alteration alone.
+  Putfile("good.fmt", good);
+  Freshtables();
+  ASSERT_TRUE(Load("&good", shown)) << shown;
+  Storefmtfile();
+  Putfile("again.fmt", Getfile("dumpjob.fmt"));
+  Freshtables();
+  ASSERT_TRUE(Load("&again", shown)) << shown;
+  for (const Damage& d : damages) {
+    Putfile("good.fmt", good);
+    Freshtables();
+    ASSERT_TRUE(Load("&good", shown)) << shown;
+    d.alter();
+    Storefmtfile();
+    Putfile("bad.fmt", Getfile("dumpjob.fmt"));
+    Freshtables();
+    EXPECT_FALSE(Load("&bad", shown)) << d.what;
+    EXPECT_EQ(shown, Fatalline) << d.what;
+  }
+
+  // Words that a dump cannot be made with: the free list and the links of
+  // the one-word region, altered in the file.
+  const std::vector<int32_t> w = Words(good);
+  const Layout L = Walk(w);
+  for (auto [k, v] : std::vector<std::pair<std::size_t, int32_t>>{
+           {L.at[16], L.lomemmax},                                              // free list in the low region
+           {L.at[13] + L.rover, static_cast<int32_t>(w[L.at[13] + L.rover] & 0xffff)},      // a free block unmarked
+           {L.at[13] + L.rover + 1, static_cast<int32_t>(w[L.at[13] + L.rover + 1] & 0xffff0000u)},  // its back link lost
+           {L.at[17] + (Scratchword - L.himemmin), static_cast<int32_t>(65100u << 16)},  // a link past Mem
+       }) {
+    std::vector<int32_t> bad = w;
+    bad[k] = v;
+    Putfile("bad.fmt", Bytes(bad));
+    Freshtables();
+    EXPECT_FALSE(Load("&bad", shown)) << "word " << k;
+    EXPECT_EQ(shown, Fatalline) << "word " << k;
+  }
 }
 
 // A file altered anywhere either loads (most words are data that is not
