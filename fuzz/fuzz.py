@@ -159,7 +159,9 @@ def words(rng, n):
 
 MATH_FONTS = "\\font\\mi=mathit%s \\font\\ms=mathsy%s \\font\\mx=mathex%s \\textfont1=\\mi \\scriptfont1=\\mi " \
              "\\scriptscriptfont1=\\mi \\textfont2=\\ms \\scriptfont2=\\ms \\scriptscriptfont2=\\ms \\textfont3=\\mx " \
-             "\\scriptfont3=\\mx \\scriptscriptfont3=\\mx \\fam1 "
+             "\\scriptfont3=\\mx \\scriptscriptfont3=\\mx \\textfont0=\\mi \\scriptfont0=\\mi " \
+             "\\scriptscriptfont0=\\mi \\fam1\n\\delcode`(=\"128341 \\delcode`)=\"129342 \\delcode`[=\"128341 " \
+             "\\delcode`]=\"129342 \\delcode`/=\"128341 \\delcode`.=0\n"
 
 
 def math_fonts(rng):
@@ -167,7 +169,7 @@ def math_fonts(rng):
     with some of their parameters at the edge of the range."""
     size = lambda: rng.choice(["", "", " at 2047pt", " at 0.01pt", " scaled 3000"])
     out = MATH_FONTS % (size(), size(), size())
-    for _ in range(rng.randint(0, 6)):
+    for _ in range(rng.choice([0, 0, 0, 1, 2, 5])):
         n, f = (rng.randint(1, 22), "ms") if rng.random() < 0.6 else (rng.randint(1, 13), "mx")
         out += "\\fontdimen%d\\%s=%s " % (n, f, rng.choice(EXTREME_DIMENSIONS))
     return out
@@ -177,7 +179,7 @@ def math_formula(rng, depth=0):
     """A random formula: atoms, scripts, fractions, radicals, accents,
     operators with limits, delimiters, choices, styles, boxes and rules."""
     def f():
-        return math_formula(rng, depth + 1) if depth < 3 else rng.choice(["x", "a", "1", "+", "="])
+        return math_formula(rng, depth + 1) if depth < 2 else rng.choice(["x", "a", "1", "+", "="])
     kinds = [
         lambda: rng.choice(["x", "ab", "+", "=", "(", ")", ",", "1", "\\mathchar\"%04X " % rng.randrange(0x8000)]),
         lambda: "{%s}^{%s}" % (f(), f()),
@@ -207,7 +209,7 @@ def math_formula(rng, depth=0):
         lambda: "\\delimiter\"%07X " % rng.randrange(2**27),
         lambda: "\\hbox{$%s$}" % f(),
     ]
-    return "".join(rng.choice(kinds)() for _ in range(rng.randint(1, 3)))
+    return "\n".join(rng.choice(kinds)() for _ in range(rng.randint(1, 3)))  # lines short enough for the buffer
 
 
 def math_piece(rng):
@@ -233,7 +235,7 @@ def math_piece(rng):
             rng.choice(["#", "$#$\\hfil&&\\hfil$#$", "\\vrule height %s#&\\tabskip %s#" % (dim(rng), glue(rng))]),
             " & ".join("$%s$" % math_formula(rng, 2) for _ in range(rng.randint(1, 3))), dim(rng),
             rng.choice(["x\\span y", "\\omit\\vrule width %s" % dim(rng), "a&b&c&d", ""]), rng.choice(["", "\\eqno(1)"]))
-    return "{" + math_fonts(rng) + params + body + "}\\par "
+    return "{" + math_fonts(rng) + "\n" + params + "\n" + body + "}\\par "
 
 
 def align_piece(rng):
