@@ -155,10 +155,12 @@ void Initmath() {
     w = Precedingwidth(Justbox);
   }
   // The width and shift of the display's line, numbered Prevgraf + 2.
+  // \prevgraf may be set to 2^31 - 1 just before: the number is exact.
+  const int64_t line = int64_t{Prevgraf()} + 2;
   Scaled l, s;
   if (Parlineshape() == Nullpointer) {
-    if (Parhangwidth() != 0 && ((Parhanglines() >= 0 && Prevgraf() + 2 > Parhanglines()) ||
-                                Prevgraf() + 1 < -Parhanglines())) {
+    if (Parhangwidth() != 0 &&
+        ((Parhanglines() >= 0 && line > Parhanglines()) || line - 1 < -int64_t{Parhanglines()})) {
       l = Parlinewidth() - std::abs(Parhangwidth());
       s = Parhangwidth() > 0 ? Parhangwidth() : 0;
     } else {
@@ -167,7 +169,7 @@ void Initmath() {
     }
   } else {
     const int32_t n = Shapelines(Parlineshape());
-    const int32_t k = Prevgraf() + 2 >= n ? n : Prevgraf() + 2;
+    const int32_t k = line >= n ? n : static_cast<int32_t>(line);
     s = Mem[Parlineshape() + 2 * k - 1].intval;
     l = Mem[Parlineshape() + 2 * k].intval;
   }

@@ -213,4 +213,18 @@ TEST(Mathdocuments, TheLinesCountedWrapRoundIn32Bits) {
   EXPECT_TRUE(Has(r.log, "prevgraf -2147483646 lines")) << r.log;
 }
 
+// A display that starts a paragraph after \prevgraf=2^31 - 1 is on line
+// 2^31 + 1, past any \hangafter and past the last line of any \parshape:
+// the hanging indentation (10pt of the 100pt) or the shape's last line
+// (2pt, 60pt) gives its width and shift.
+TEST(Mathdocuments, ADisplayOnALineNumberedPast2To31) {
+  const Docresult r = Typeset(
+      "\\hangindent=10pt \\hangafter=5 \\noindent\\prevgraf=2147483647 "
+      "$$\\showthe\\displaywidth \\showthe\\displayindent x$$\\par\n"
+      "\\parshape 2 1pt 50pt 2pt 60pt \\noindent\\prevgraf=2147483647 "
+      "$$\\showthe\\displaywidth \\showthe\\displayindent x$$\\par\n\\end\n");
+  EXPECT_EQ(r.status, 2) << r.errors;  // the show commands count as errors
+  Expectlines(r.log, {"> 90.0pt.", "> 10.0pt.", "> 60.0pt.", "> 2.0pt."});
+}
+
 }  // namespace
