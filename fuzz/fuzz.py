@@ -34,6 +34,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SANITIZER_STATUS = 86
+FILE_LIMIT = 64 << 20  # bytes a run may write into one file: a document that writes
+                        # without end (a traced loop, endless pages) stops there
 SANITIZER_ENV = {
     "ASAN_OPTIONS": "exitcode=86:abort_on_error=0:detect_leaks=1",
     "UBSAN_OPTIONS": "halt_on_error=1:exitcode=86:print_stacktrace=1",
@@ -154,6 +156,111 @@ def glue(rng):
 
 def words(rng, n):
     return " ".join(rng.choice(WORDS) for _ in range(n))
+
+
+MATH_FONTS = "\\font\\mi=mathit%s \\font\\ms=mathsy%s \\font\\mx=mathex%s \\textfont1=\\mi \\scriptfont1=\\mi " \
+             "\\scriptscriptfont1=\\mi \\textfont2=\\ms \\scriptfont2=\\ms \\scriptscriptfont2=\\ms \\textfont3=\\mx " \
+             "\\scriptfont3=\\mx \\scriptscriptfont3=\\mx \\textfont0=\\mi \\scriptfont0=\\mi " \
+             "\\scriptscriptfont0=\\mi \\fam1\n\\delcode`(=\"128341 \\delcode`)=\"129342 \\delcode`[=\"128341 " \
+             "\\delcode`]=\"129342 \\delcode`/=\"128341 \\delcode`.=0\n"
+
+
+def math_fonts(rng):
+    """The fixture math fonts as families 1, 2 and 3, at odd sizes at times,
+    with some of their parameters at the edge of the range."""
+    size = lambda: rng.choice(["", "", " at 2047pt", " at 0.01pt", " scaled 3000"])
+    out = MATH_FONTS % (size(), size(), size())
+    for _ in range(rng.choice([0, 0, 0, 1, 2, 5])):
+        n, f = (rng.randint(1, 22), "ms") if rng.random() < 0.6 else (rng.randint(1, 13), "mx")
+        out += "\\fontdimen%d\\%s=%s " % (n, f, rng.choice(EXTREME_DIMENSIONS))
+    return out
+
+
+def math_formula(rng, depth=0):
+    """A random formula: atoms, scripts, fractions, radicals, accents,
+    operators with limits, delimiters, choices, styles, boxes and rules."""
+    def f():
+        return math_formula(rng, depth + 1) if depth < 2 else rng.choice(["x", "a", "1", "+", "="])
+    kinds = [
+        lambda: rng.choice(["x", "ab", "+", "=", "(", ")", ",", "1", "\\mathchar\"%04X " % rng.randrange(0x8000)]),
+        lambda: "{%s}^{%s}" % (f(), f()),
+        lambda: "{%s}_{%s}" % (f(), f()),
+        lambda: "{%s}^{%s}_{%s}" % (f(), f(), f()),
+        lambda: "{%s\\%s %s}" % (f(), rng.choice(["over", "atop", "above %s" % dim(rng), "overwithdelims()",
+                                                    "atopwithdelims[]", "abovewithdelims() %s" % dim(rng)]), f()),
+        lambda: "\\left%s %s\\middle%s %s\\right%s " % (rng.choice(["(", ".", "[", "\\delimiter\"4162362 "]), f(),
+                                                       rng.choice(["(", "/", "."]), f(), rng.choice([")", ".", "]"])),
+        lambda: "\\left( %s\\right) " % f(),
+        lambda: "\\radical\"%06X {%s}" % (rng.choice([0x161, 0x270370, rng.randrange(2**24)]), f()),
+        lambda: "\\mathaccent\"%04X {%s}" % (rng.choice([0x162, 0x7141, rng.randrange(0x8000)]), f()),
+        lambda: "\\mathop{%s}\\%s^{%s}_{%s}" % (f(), rng.choice(["limits", "nolimits", "displaylimits"]), f(), f()),
+        lambda: "\\mathop %s\\limits_{%s}" % (rng.choice(["x", "\\mathchar\"1350 ", "{\\vrule height %s}" % dim(rng)]), f()),
+        lambda: "\\mathchoice{%s}{%s}{%s}{%s}" % (f(), f(), f(), f()),
+        lambda: "\\%sstyle %s" % (rng.choice(["display", "text", "script", "scriptscript"]), f()),
+        lambda: "\\underline{%s}\\overline{%s}" % (f(), f()),
+        lambda: "\\vcenter{\\hrule height %s depth %s width %s}" % (dim(rng), dim(rng), dim(rng)),
+        lambda: "\\vcenter to %s{\\vskip %s}" % (dim(rng), glue(rng)),
+        lambda: "\\hbox to %s{\\vrule height %s depth %s}" % (dim(rng), dim(rng), dim(rng)),
+        lambda: "\\raise%s\\hbox{\\vrule height %s}" % (dim(rng), dim(rng)),
+        lambda: "\\vrule height %s depth %s width %s " % (dim(rng), dim(rng), dim(rng)),
+        lambda: "\\kern%s \\mkern%dmu \\mskip %dmu plus %dmu minus 1fill \\nonscript\\mskip 3mu " % (
+            dim(rng), rng.randint(-16383, 16383), rng.randint(-16383, 16383), rng.randint(-16383, 16383)),
+        lambda: "\\math%s{%s}" % (rng.choice(["ord", "bin", "rel", "open", "close", "punct", "inner"]), f()),
+        lambda: "\\penalty%d \\discretionary{}{}{}\\mathsurround=%s " % (rng.randint(-10001, 10001), dim(rng)),
+        lambda: "\\delimiter\"%07X " % rng.randrange(2**27),
+        lambda: "\\hbox{$%s$}" % f(),
+    ]
+    return "\n".join(rng.choice(kinds)() for _ in range(rng.randint(1, 3)))  # lines short enough for the buffer
+
+
+def math_piece(rng):
+    """A formula or a display (with an equation number, or an alignment),
+    with the math fonts, parameters and dimensions at the edge of the range."""
+    params = "".join("\\%s=%s " % (n, dim(rng)) for n in rng.sample(
+        ["delimitershortfall", "nulldelimiterspace", "scriptspace", "mathsurround", "predisplaysize",
+         "displaywidth", "displayindent", "hsize", "hangindent", "parindent"], rng.randint(0, 4)))
+    params += "".join("\\%s=%s " % (n, glue(rng)) for n in rng.sample(
+        ["abovedisplayskip", "belowdisplayskip", "abovedisplayshortskip", "belowdisplayshortskip",
+         "thinmuskip", "medmuskip", "thickmuskip"], rng.randint(0, 3)))
+    params += "\\delimiterfactor=%d \\binoppenalty=%d \\relpenalty=%d " % (
+        rng.choice([901, 0, -1, 1000, 2**31 - 1, -2**31 + 1, 32768]), rng.randint(-10001, 10001), rng.randint(-10001, 10001))
+    r = rng.random()
+    if r < 0.4:
+        body = "$%s$" % math_formula(rng)
+    elif r < 0.8:
+        body = "%s$$%s%s$$" % (words(rng, rng.randint(0, 8)), math_formula(rng),
+                              rng.choice(["", "\\eqno " + math_formula(rng), "\\leqno " + math_formula(rng)]))
+    else:
+        body = "$$%s\\halign%s{%s\\cr %s\\cr\\noalign{\\kern%s}%s\\cr}%s$$" % (
+            rng.choice(["", "\\tabskip=" + glue(rng)]), rng.choice(["", " to " + dim(rng), " spread " + dim(rng)]),
+            rng.choice(["#", "$#$\\hfil&&\\hfil$#$", "\\vrule height %s#&\\tabskip %s#" % (dim(rng), glue(rng))]),
+            " & ".join("$%s$" % math_formula(rng, 2) for _ in range(rng.randint(1, 3))), dim(rng),
+            rng.choice(["x\\span y", "\\omit\\vrule width %s" % dim(rng), "a&b&c&d", ""]), rng.choice(["", "\\eqno(1)"]))
+    return "{" + math_fonts(rng) + "\n" + params + "\n" + body + "}\\par "
+
+
+def align_piece(rng):
+    """An alignment of either kind with spans, omitted templates, material
+    between rows, tab glue and boxes at the edge of the range."""
+    kind = rng.choice(["halign", "valign"])
+    cell = (lambda: rng.choice(["x", "\\vrule height %s depth %s width %s" % (dim(rng), dim(rng), dim(rng)),
+                                "\\hbox to %s{}" % dim(rng), "\\vbox to %s{}" % dim(rng), "\\kern%s" % dim(rng),
+                                "\\hskip %s" % glue(rng), "\\vskip %s" % glue(rng), "\\omit", "\\omit\\hfil",
+                                "\\span", "\\tabskip %s" % glue(rng), "\\hfill", "\\vfill", ""]))
+    rows = []
+    for _ in range(rng.randint(1, 6)):
+        cells = [cell() + rng.choice(["", cell()]) for _ in range(rng.randint(1, 5))]
+        row = "".join(c + rng.choice(["&", "&", "\\span"]) for c in cells[:-1]) + cells[-1] + rng.choice(["\\cr", "\\crcr"])
+        if rng.random() < 0.3:
+            row += "\\noalign{%s}" % rng.choice(["\\kern%s" % dim(rng), "\\vskip %s" % glue(rng), "\\hrule height %s" % dim(rng),
+                                                 "\\penalty%d" % rng.randint(-10001, 10001), "\\hskip %s" % glue(rng)])
+        rows.append(row)
+    preamble = "&".join(rng.choice(["#", "\\hfil#", "#\\hfil", "\\tabskip=%s#" % glue(rng), "\\kern%s#" % dim(rng),
+                                    "\\vrule width %s#" % dim(rng), "$#$"]) for _ in range(rng.randint(1, 4)))
+    if rng.random() < 0.5:
+        preamble = rng.choice(["&", "&&"]) + preamble if rng.random() < 0.3 else preamble + "&&#"
+    return "\\tabskip=%s \\%s%s{%s\\cr %s}%s" % (glue(rng), kind, rng.choice(["", " to " + dim(rng), " spread " + dim(rng)]),
+                                               preamble, "".join(rows), rng.choice(["", "\\par ", "\\showlists "]))
 
 
 def structured_piece(rng, depth=0):
@@ -327,6 +434,11 @@ def structured_piece(rng, depth=0):
                                                    rng.choice(["1", "16383", "0.5", "100"]),
                                                    rng.choice(["pt", "in", "cm", "pc", "dd", "cc", "bp", "mm", "sp"])),
     ]
+    r = rng.random()
+    if r < 0.15:
+        return math_piece(rng)
+    if r < 0.25:
+        return align_piece(rng)
     return rng.choice(kinds)()
 
 
@@ -466,9 +578,6 @@ def prepare_template(engine_dir):
         for name in os.listdir(fonts):
             shutil.copy(os.path.join(fonts, name), os.path.join(tpl, "Vokfonts"))
     return tpl
-
-
-FILE_LIMIT = 64 << 20  # bytes a run may write into one file (the log of a loop grows fast)
 
 
 def limit_files():

@@ -437,13 +437,13 @@ void Finrow() {
 // so they are merged in one pass; s trails in p's list (the record itself
 // standing in front of its first node).
 static void Carryspans(int32_t q, int32_t p) {
-  const int32_t t = Width(q) + Width(Gluespecptr(Link(q)));
+  const int32_t t = Wrappingsum(Width(q), Width(Gluespecptr(Link(q))));
   int32_t s = p;
   int32_t r = Spanlist(q);
   while (r != Endspan) {
     const int32_t next = Spannext(r);
     const int32_t c = Spancolumns(r) - 1;
-    const int32_t w = Width(r) - t;
+    const int32_t w = Wrappingdiff(Width(r), t);
     if (c == 0) {
       if (w > Width(p)) Width(p) = w;
       Freenode(r, Spannodesize);

@@ -87,7 +87,7 @@ int32_t Convert(int32_t p, int32_t s, bool penalties) {
 // the box's own order comes before that item, -Maxdimen when the line has
 // no visible item.
 Scaled Precedingwidth(int32_t b) {
-  Scaled v = Shiftamount(b) + 2 * Quad(Equiv(Curfontloc));
+  Scaled v = Wrappingsum(Shiftamount(b), Wrappingprod(2, Quad(Equiv(Curfontloc))));
   Scaled w = -Maxdimen;
   for (int32_t p = Listptr(b); p != Nullpointer; p = Link(p)) {
     Scaled d = 0;
@@ -126,10 +126,10 @@ Scaled Precedingwidth(int32_t b) {
     }
     if (visible) {
       if (v >= Maxdimen) return Maxdimen;
-      v += d;
+      v = Wrappingsum(v, d);
       w = v;
     } else if (v < Maxdimen) {
-      v += d;
+      v = Wrappingsum(v, d);
     }
   }
   return w;
@@ -155,10 +155,12 @@ void Initmath() {
     w = Precedingwidth(Justbox);
   }
   // The width and shift of the display's line, numbered Prevgraf + 2.
+  // \prevgraf may be set to 2^31 - 1 just before: the number is exact.
+  const int64_t line = int64_t{Prevgraf()} + 2;
   Scaled l, s;
   if (Parlineshape() == Nullpointer) {
-    if (Parhangwidth() != 0 && ((Parhanglines() >= 0 && Prevgraf() + 2 > Parhanglines()) ||
-                                Prevgraf() + 1 < -Parhanglines())) {
+    if (Parhangwidth() != 0 &&
+        ((Parhanglines() >= 0 && line > Parhanglines()) || line - 1 < -int64_t{Parhanglines()})) {
       l = Parlinewidth() - std::abs(Parhangwidth());
       s = Parhangwidth() > 0 ? Parhangwidth() : 0;
     } else {
@@ -167,7 +169,7 @@ void Initmath() {
     }
   } else {
     const int32_t n = Shapelines(Parlineshape());
-    const int32_t k = Prevgraf() + 2 >= n ? n : Prevgraf() + 2;
+    const int32_t k = line >= n ? n : static_cast<int32_t>(line);
     s = Mem[Parlineshape() + 2 * k - 1].intval;
     l = Mem[Parlineshape() + 2 * k].intval;
   }
@@ -231,13 +233,13 @@ void Aftermath() {
     q = 0;
   } else {
     e = Width(a);
-    q = e + Mathquad(Sizetext);
+    q = Wrappingsum(e, Mathquad(Sizetext));
   }
-  if (w + q > z) {  // squeeze the display, or give the number a line of its own
-    if (e != 0 && (w - Totalshrink[0] + q <= z || Totalshrink[1] != 0 || Totalshrink[2] != 0 ||
-                   Totalshrink[3] != 0)) {
+  if (Wrappingsum(w, q) > z) {  // squeeze the display, or give the number a line of its own
+    if (e != 0 && (Wrappingsum(Wrappingdiff(w, Totalshrink[0]), q) <= z || Totalshrink[1] != 0 ||
+                   Totalshrink[2] != 0 || Totalshrink[3] != 0)) {
       Freenode(b, Boxnodesize);
-      b = Hpack(p, z - q, Specexactly);
+      b = Hpack(p, Wrappingdiff(z, q), Specexactly);
     } else {
       e = 0;
       if (w > z) {
@@ -249,15 +251,15 @@ void Aftermath() {
   }
   // Centred; with the number too close, centred in what the number leaves,
   // or flush left when the display starts with glue.
-  Scaled d = Half(z - w);
-  if (e > 0 && d < 2 * e) {
-    d = Half(z - w - e);
+  Scaled d = Half(Wrappingdiff(z, w));
+  if (e > 0 && d < Wrappingprod(2, e)) {
+    d = Half(Wrappingdiff(Wrappingdiff(z, w), e));
     if (p != Nullpointer && p < Himemmin && Nodetype(p) == Gluenode) d = 0;
   }
 
   Tailappend(Newpenalty(Pardisplayabovepenalty()));
   int32_t g1, g2;
-  if (d + s <= Parprecedinglinewidth() || l) {
+  if (Wrappingsum(d, s) <= Parprecedinglinewidth() || l) {
     g1 = 3;  // \abovedisplayskip
     g2 = 4;  // \belowdisplayskip
   } else {
@@ -273,7 +275,7 @@ void Aftermath() {
   }
 
   if (e != 0) {  // display and number in one box
-    const int32_t r = Newkern(z - w - e - d);
+    const int32_t r = Newkern(Wrappingdiff(Wrappingdiff(Wrappingdiff(z, w), e), d));
     if (l) {
       Link(a) = static_cast<Halfword>(r);
       Link(r) = static_cast<Halfword>(b);
@@ -285,12 +287,12 @@ void Aftermath() {
     }
     b = Hpack(b, 0, Specadditional);
   }
-  Shiftamount(b) = s + d;
+  Shiftamount(b) = Wrappingsum(s, d);
   Appendtovlis(b);
 
   if (a != Nullpointer && e == 0 && !l) {  // the number on a line of its own below
     Tailappend(Newpenalty(10000));
-    Shiftamount(a) = s + z - Width(a);
+    Shiftamount(a) = Wrappingdiff(Wrappingsum(s, z), Width(a));
     Appendtovlis(a);
     g2 = 0;
   }
@@ -306,7 +308,7 @@ void Aftermath() {
 void Resumeafterd() {
   if (Curgroup != Groupmathshift) Confusion(1166);  // resume after display
   Unsave();
-  Prevgraf() += 3;  // a display counts as three lines
+  Prevgraf() = Wrappingsum(Prevgraf(), 3);  // a display counts as three lines
   Pushnest();
   Mode() = Modehorizontal;
   Spacefactor() = 1000;

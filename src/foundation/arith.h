@@ -31,5 +31,10 @@ inline int32_t Wrappingsum(int32_t x, int32_t y) {
 inline int32_t Wrappingdiff(int32_t x, int32_t y) {
   return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
 }
+// n * x in 32-bit two's complement: a dimension times an integer wraps
+// round like the sums it takes part in.
+inline int32_t Wrappingprod(int32_t n, int32_t x) {
+  return static_cast<int32_t>(static_cast<uint32_t>(n) * static_cast<uint32_t>(x));
+}
 
 }  // namespace vok

@@ -11,7 +11,6 @@
 // each level keeps its own entry style, maxima and penalty flag in locals.
 #include "math/mlist.h"
 
-#include <cstdlib>
 
 #include "executive/programbody.h"
 #include "foundation/arith.h"
@@ -48,6 +47,15 @@ static inline void Setsubbox(int32_t field, int32_t b) {
 }
 
 static inline bool Isempty(int32_t field) { return Fieldkind(field) == Fieldempty; }
+
+// |x| div d, the absolute value taken without overflow (also of -2^31).
+static inline Scaled Absdiv(int32_t x, int32_t d) {
+  const uint32_t a = x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x);
+  return static_cast<Scaled>(a / static_cast<uint32_t>(d));
+}
+
+// Sums, differences and multiples of dimensions below wrap round in 32
+// bits, as everywhere in the engine.
 
 // ---------------------------------------------------------------------------
 // Fields to boxes.
@@ -194,38 +202,39 @@ restart:
 void Makeover(int32_t q) {
   const int32_t x = Cleanbox(Nucleus(q), Crampedstyle(Curstyle));
   const Scaled t = Mathrulethickness();
-  Setsubbox(Nucleus(q), Overbar(x, 3 * t, t));
+  Setsubbox(Nucleus(q), Overbar(x, Wrappingprod(3, t), t));
 }
 
 void Makeunder(int32_t q) {
   const int32_t x = Cleanbox(Nucleus(q), Curstyle);
   const Scaled t = Mathrulethickness();
-  const int32_t p = Newkern(3 * t);
+  const int32_t p = Newkern(Wrappingprod(3, t));
   Link(x) = static_cast<Halfword>(p);
   Link(p) = static_cast<Halfword>(Fractionrule(t));
   const int32_t y = Vpackage(x, 0, Specadditional, Maxdimen);
-  const Scaled delta = Height(y) + Depth(y) + t;
+  const Scaled delta = Wrappingsum(Wrappingsum(Height(y), Depth(y)), t);
   Height(y) = Height(x);
-  Depth(y) = delta - Height(y);
+  Depth(y) = Wrappingdiff(delta, Height(y));
   Setsubbox(Nucleus(q), y);
 }
 
 void Makevcenter(int32_t q) {
   const int32_t v = Fieldptr(Nucleus(q));
   if (Nodetype(v) != Vboxnode) Confusion(537);  // "vcenter"
-  const Scaled delta = Height(v) + Depth(v);
-  Height(v) = Mathaxis(Cursize) + Half(delta);
-  Depth(v) = delta - Height(v);
+  const Scaled delta = Wrappingsum(Height(v), Depth(v));
+  Height(v) = Wrappingsum(Mathaxis(Cursize), Half(delta));
+  Depth(v) = Wrappingdiff(delta, Height(v));
 }
 
 void Makeradical(int32_t q) {
   const int32_t x = Cleanbox(Nucleus(q), Crampedstyle(Curstyle));
   const Scaled t = Mathrulethickness();
-  Scaled clr = Curstyle < Styletext ? t + std::abs(Mathxheight(Cursize)) / 4 : t + std::abs(t) / 4;
-  const int32_t y = Vardelimiter(Leftdelimiter(q), Cursize, Height(x) + Depth(x) + clr + t);
-  const Scaled delta = Depth(y) - (Height(x) + Depth(x) + clr);
-  if (delta > 0) clr += Half(delta);  // half the excess goes into the clearance
-  Shiftamount(y) = -(Height(x) + clr);
+  Scaled clr = Wrappingsum(t, Curstyle < Styletext ? Absdiv(Mathxheight(Cursize), 4) : Absdiv(t, 4));
+  const Scaled total = Wrappingsum(Wrappingsum(Height(x), Depth(x)), clr);
+  const int32_t y = Vardelimiter(Leftdelimiter(q), Cursize, Wrappingsum(total, t));
+  const Scaled delta = Wrappingdiff(Depth(y), total);
+  if (delta > 0) clr = Wrappingsum(clr, Half(delta));  // half the excess goes into the clearance
+  Shiftamount(y) = Wrappingneg(Wrappingsum(Height(x), clr));
   Link(y) = static_cast<Halfword>(Overbar(x, clr, Height(y)));
   Setsubbox(Nucleus(q), Hpack(y, 0, Specadditional));
 }
@@ -282,19 +291,19 @@ void Makemathacce(int32_t q) {
     Fieldkind(Nucleus(q)) = Fieldsublist;
     Fieldptr(Nucleus(q)) = static_cast<Halfword>(x);
     x = Cleanbox(Nucleus(q), Curstyle);
-    delta = delta + Height(x) - h;
+    delta = Wrappingdiff(Wrappingsum(delta, Height(x)), h);
     h = Height(x);
   }
   int32_t y = Charbox(f, c);
-  Shiftamount(y) = s + Half(w - Width(y));
+  Shiftamount(y) = Wrappingsum(s, Half(Wrappingdiff(w, Width(y))));
   Width(y) = 0;
-  const int32_t p = Newkern(-delta);
+  const int32_t p = Newkern(Wrappingneg(delta));
   Link(p) = static_cast<Halfword>(x);
   Link(y) = static_cast<Halfword>(p);
   y = Vpackage(y, 0, Specadditional, Maxdimen);
   Width(y) = Width(x);
   if (Height(y) < h) {
-    const int32_t k = Newkern(h - Height(y));
+    const int32_t k = Newkern(Wrappingdiff(h, Height(y)));
     Link(k) = Listptr(y);
     Listptr(y) = static_cast<Halfword>(k);
     Height(y) = h;
@@ -328,35 +337,35 @@ void Makefraction(int32_t q) {
   const Scaled axis = Mathaxis(Cursize);
   Scaled delta;
   if (th == 0) {
-    const Scaled clr = display ? 7 * t : 3 * t;
-    delta = Half(clr - ((shiftup - Depth(x)) - (Height(z) - shiftdown)));
+    const Scaled clr = Wrappingprod(display ? 7 : 3, t);
+    delta = Half(Wrappingdiff(clr, Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingdiff(Height(z), shiftdown))));
     if (delta > 0) {
-      shiftup += delta;
-      shiftdown += delta;
+      shiftup = Wrappingsum(shiftup, delta);
+      shiftdown = Wrappingsum(shiftdown, delta);
     }
   } else {
-    const Scaled clr = display ? 3 * th : th;
+    const Scaled clr = display ? Wrappingprod(3, th) : th;
     delta = Half(th);
-    const Scaled delta1 = clr - ((shiftup - Depth(x)) - (axis + delta));
-    const Scaled delta2 = clr - ((axis - delta) - (Height(z) - shiftdown));
-    if (delta1 > 0) shiftup += delta1;
-    if (delta2 > 0) shiftdown += delta2;
+    const Scaled delta1 = Wrappingdiff(clr, Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingsum(axis, delta)));
+    const Scaled delta2 = Wrappingdiff(clr, Wrappingdiff(Wrappingdiff(axis, delta), Wrappingdiff(Height(z), shiftdown)));
+    if (delta1 > 0) shiftup = Wrappingsum(shiftup, delta1);
+    if (delta2 > 0) shiftdown = Wrappingsum(shiftdown, delta2);
   }
   const int32_t v = Newnullbox();
   Nodetype(v) = Vboxnode;
-  Height(v) = shiftup + Height(x);
-  Depth(v) = Depth(z) + shiftdown;
+  Height(v) = Wrappingsum(shiftup, Height(x));
+  Depth(v) = Wrappingsum(Depth(z), shiftdown);
   Width(v) = Width(x);
   int32_t p;
   if (th == 0) {
-    p = Newkern((shiftup - Depth(x)) - (Height(z) - shiftdown));
+    p = Newkern(Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingdiff(Height(z), shiftdown)));
     Link(p) = static_cast<Halfword>(z);
   } else {
     const int32_t y = Fractionrule(th);  // centred on the axis
-    p = Newkern((axis - delta) - (Height(z) - shiftdown));
+    p = Newkern(Wrappingdiff(Wrappingdiff(axis, delta), Wrappingdiff(Height(z), shiftdown)));
     Link(y) = static_cast<Halfword>(p);
     Link(p) = static_cast<Halfword>(z);
-    p = Newkern((shiftup - Depth(x)) - (axis + delta));
+    p = Newkern(Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingsum(axis, delta)));
     Link(p) = static_cast<Halfword>(y);
   }
   Link(x) = static_cast<Halfword>(p);
@@ -385,8 +394,8 @@ Scaled Makeop(int32_t q) {
     }
     delta = Charitalic(Curf, Curi);
     const int32_t x = Cleanbox(Nucleus(q), Curstyle);
-    if (!Isempty(Subscript(q)) && Subtype(q) != Oplimits) Width(x) -= delta;
-    Shiftamount(x) = Half(Height(x) - Depth(x)) - Mathaxis(Cursize);
+    if (!Isempty(Subscript(q)) && Subtype(q) != Oplimits) Width(x) = Wrappingdiff(Width(x), delta);
+    Shiftamount(x) = Wrappingdiff(Half(Wrappingdiff(Height(x), Depth(x))), Mathaxis(Cursize));
     Setsubbox(Nucleus(q), x);
   }
   if (Subtype(q) == Oplimits) {
@@ -409,7 +418,7 @@ Scaled Makeop(int32_t q) {
       Freenode(x, Boxnodesize);
       Listptr(v) = static_cast<Halfword>(y);
     } else {
-      Scaled shiftup = Limitriseabove() - Depth(x);
+      Scaled shiftup = Wrappingdiff(Limitriseabove(), Depth(x));
       if (shiftup < Limitgapabove()) shiftup = Limitgapabove();
       int32_t p = Newkern(shiftup);
       Link(p) = static_cast<Halfword>(y);
@@ -417,19 +426,21 @@ Scaled Makeop(int32_t q) {
       p = Newkern(Limitpadding());
       Link(p) = static_cast<Halfword>(x);
       Listptr(v) = static_cast<Halfword>(p);
-      Height(v) = Height(v) + Limitpadding() + Height(x) + Depth(x) + shiftup;
+      Height(v) = Wrappingsum(Wrappingsum(Wrappingsum(Height(v), Limitpadding()), Wrappingsum(Height(x), Depth(x))),
+                              shiftup);
     }
     if (Isempty(Subscript(q))) {
       Freenode(z, Boxnodesize);
     } else {
-      Scaled shiftdown = Limitdropbelow() - Height(z);
+      Scaled shiftdown = Wrappingdiff(Limitdropbelow(), Height(z));
       if (shiftdown < Limitgapbelow()) shiftdown = Limitgapbelow();
       int32_t p = Newkern(shiftdown);
       Link(y) = static_cast<Halfword>(p);
       Link(p) = static_cast<Halfword>(z);
       p = Newkern(Limitpadding());
       Link(z) = static_cast<Halfword>(p);
-      Depth(v) = Depth(v) + Limitpadding() + Height(z) + Depth(z) + shiftdown;
+      Depth(v) = Wrappingsum(Wrappingsum(Wrappingsum(Depth(v), Limitpadding()), Wrappingsum(Height(z), Depth(z))),
+                             shiftdown);
     }
     Noadresult(q) = v;
   }
@@ -445,21 +456,21 @@ void Makescripts(int32_t q, Scaled delta) {
   } else {
     const int32_t z = Hpack(p, 0, Specadditional);
     const int32_t t = Curstyle < Stylescript ? Sizescript : Sizescriptscript;
-    shiftup = Height(z) - Supdropamount(t);
-    shiftdown = Depth(z) + Subdropamount(t);
+    shiftup = Wrappingdiff(Height(z), Supdropamount(t));
+    shiftdown = Wrappingsum(Depth(z), Subdropamount(t));
     Freenode(z, Boxnodesize);
   }
   int32_t x;
   if (Isempty(Superscript(q))) {
     x = Cleanbox(Subscript(q), Substyle(Curstyle));
-    Width(x) += Parscriptgap();
+    Width(x) = Wrappingsum(Width(x), Parscriptgap());
     if (shiftdown < Subdown1(Cursize)) shiftdown = Subdown1(Cursize);
-    const Scaled clr = Height(x) - std::abs(Mathxheight(Cursize) * 4) / 5;
+    const Scaled clr = Wrappingdiff(Height(x), Absdiv(Wrappingprod(4, Mathxheight(Cursize)), 5));
     if (shiftdown < clr) shiftdown = clr;
     Shiftamount(x) = shiftdown;
   } else {
     x = Cleanbox(Superscript(q), Supstyle(Curstyle));
-    Width(x) += Parscriptgap();
+    Width(x) = Wrappingsum(Width(x), Parscriptgap());
     Scaled clr;
     if (Curstyle % 2 == 1) {
       clr = Supup3(Cursize);
@@ -469,25 +480,26 @@ void Makescripts(int32_t q, Scaled delta) {
       clr = Supup2(Cursize);
     }
     if (shiftup < clr) shiftup = clr;
-    clr = Depth(x) + std::abs(Mathxheight(Cursize)) / 4;
+    clr = Wrappingsum(Depth(x), Absdiv(Mathxheight(Cursize), 4));
     if (shiftup < clr) shiftup = clr;
     if (Isempty(Subscript(q))) {
       Shiftamount(x) = -shiftup;
     } else {
       const int32_t y = Cleanbox(Subscript(q), Substyle(Curstyle));
-      Width(y) += Parscriptgap();
+      Width(y) = Wrappingsum(Width(y), Parscriptgap());
       if (shiftdown < Subdown2(Cursize)) shiftdown = Subdown2(Cursize);
-      clr = 4 * Mathrulethickness() - ((shiftup - Depth(x)) - (Height(y) - shiftdown));
+      clr = Wrappingdiff(Wrappingprod(4, Mathrulethickness()),
+                         Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingdiff(Height(y), shiftdown)));
       if (clr > 0) {
-        shiftdown += clr;
-        clr = std::abs(Mathxheight(Cursize) * 4) / 5 - (shiftup - Depth(x));
+        shiftdown = Wrappingsum(shiftdown, clr);
+        clr = Wrappingdiff(Absdiv(Wrappingprod(4, Mathxheight(Cursize)), 5), Wrappingdiff(shiftup, Depth(x)));
         if (clr > 0) {
-          shiftup += clr;
-          shiftdown -= clr;
+          shiftup = Wrappingsum(shiftup, clr);
+          shiftdown = Wrappingdiff(shiftdown, clr);
         }
       }
       Shiftamount(x) = delta;  // the superscript sits delta right of the subscript
-      p = Newkern((shiftup - Depth(x)) - (Height(y) - shiftdown));
+      p = Newkern(Wrappingdiff(Wrappingdiff(shiftup, Depth(x)), Wrappingdiff(Height(y), shiftdown)));
       Link(x) = static_cast<Halfword>(p);
       Link(p) = static_cast<Halfword>(y);
       x = Vpackage(x, 0, Specadditional, Maxdimen);
@@ -505,11 +517,11 @@ void Makescripts(int32_t q, Scaled delta) {
 
 int32_t Makeleftrigh(int32_t q, int32_t style, Scaled maxd, Scaled maxh) {
   Cursize = Stylesize(style);
-  Scaled delta2 = maxd + Mathaxis(Cursize);
-  Scaled delta1 = maxh + maxd - delta2;
+  Scaled delta2 = Wrappingsum(maxd, Mathaxis(Cursize));
+  Scaled delta1 = Wrappingdiff(Wrappingsum(maxh, maxd), delta2);
   if (delta2 > delta1) delta1 = delta2;  // the larger extent from the axis
-  Scaled delta = (delta1 / 500) * Pardelimiterratio();
-  delta2 = delta1 + delta1 - Pardelimiterslack();
+  Scaled delta = Wrappingprod(delta1 / 500, Pardelimiterratio());
+  delta2 = Wrappingdiff(Wrappingsum(delta1, delta1), Pardelimiterslack());
   if (delta < delta2) delta = delta2;
   Noadresult(q) = Vardelimiter(Delimiter(q), Cursize, delta);
   return Nodetype(q) - (Leftnoad - Openingnoad);

@@ -73,7 +73,7 @@ int32_t Overbar(int32_t b, Scaled k, Scaled t) {
 int32_t Charbox(int32_t f, int32_t c) {
   const Memoryword q = Charinfo(f, c);
   const int32_t b = Newnullbox();
-  Width(b) = Charwidth(f, q) + Charitalic(f, q);
+  Width(b) = Wrappingsum(Charwidth(f, q), Charitalic(f, q));
   Height(b) = Charheight(f, q);
   Depth(b) = Chardepth(f, q);
   const int32_t p = Getavail();
@@ -92,32 +92,36 @@ void Stackintobox(int32_t b, int32_t f, int32_t c) {
 
 Scaled Heightplusde(int32_t f, int32_t c) {
   const Memoryword q = Charinfo(f, c);
-  return Charheight(f, q) + Chardepth(f, q);
+  return Wrappingsum(Charheight(f, q), Chardepth(f, q));
 }
 
 // The delimiter built from the pieces of the extensible recipe of
 // character c of font f, at least v high plus deep unless its repeater has
 // no height: pieces stack upwards from the bottom, the repeaters split
-// evenly below and above a middle piece.
+// evenly below and above a middle piece. The height plus depth is summed
+// beyond 32 bits while repeaters go in, so that the loop ends, and wraps
+// round in 32 bits as the box's depth.
 static int32_t Extensiblebox(int32_t f, int32_t c, Scaled v) {
   const int32_t b = Newnullbox();
   Nodetype(b) = Vboxnode;
   const Memoryword r = Extenrecipe(f, Charinfo(f, c));
   const int32_t rep = Extrep(r);
   const Memoryword ri = Charinfo(f, rep);
-  Width(b) = Charwidth(f, ri) + Charitalic(f, ri);
+  Width(b) = Wrappingsum(Charwidth(f, ri), Charitalic(f, ri));
   const Scaled u = Heightplusde(f, rep);
   Scaled w = 0;
-  if (Extbot(r) != 0) w += Heightplusde(f, Extbot(r));
-  if (Extmid(r) != 0) w += Heightplusde(f, Extmid(r));
-  if (Exttop(r) != 0) w += Heightplusde(f, Exttop(r));
+  if (Extbot(r) != 0) w = Wrappingsum(w, Heightplusde(f, Extbot(r)));
+  if (Extmid(r) != 0) w = Wrappingsum(w, Heightplusde(f, Extmid(r)));
+  if (Exttop(r) != 0) w = Wrappingsum(w, Heightplusde(f, Exttop(r)));
   int32_t n = 0;
   if (u > 0) {
-    while (w < v) {
-      w += u;
+    int64_t ww = w;
+    const int64_t step = Extmid(r) != 0 ? 2 * static_cast<int64_t>(u) : u;
+    while (ww < v) {
+      ww += step;
       ++n;
-      if (Extmid(r) != 0) w += u;
     }
+    w = static_cast<Scaled>(static_cast<uint32_t>(ww));
   }
   if (Extbot(r) != 0) Stackintobox(b, f, Extbot(r));
   for (int32_t m = 0; m < n; ++m) Stackintobox(b, f, rep);
@@ -126,7 +130,7 @@ static int32_t Extensiblebox(int32_t f, int32_t c, Scaled v) {
     for (int32_t m = 0; m < n; ++m) Stackintobox(b, f, rep);
   }
   if (Exttop(r) != 0) Stackintobox(b, f, Exttop(r));
-  Depth(b) = w - Height(b);
+  Depth(b) = Wrappingdiff(w, Height(b));
   return b;
 }
 
@@ -156,7 +160,7 @@ int32_t Vardelimiter(int32_t d, int32_t s, Scaled v) {
             c = y;
             goto found;
           }
-          const Scaled u = Charheight(g, q) + Chardepth(g, q);
+          const Scaled u = Wrappingsum(Charheight(g, q), Chardepth(g, q));
           if (u > w) {
             f = g;
             c = y;
@@ -183,7 +187,7 @@ found:
   } else {
     b = Charbox(f, c);
   }
-  Shiftamount(b) = Half(Height(b) - Depth(b)) - Mathaxis(s);
+  Shiftamount(b) = Wrappingdiff(Half(Wrappingdiff(Height(b), Depth(b))), Mathaxis(s));
   return b;
 }
 
@@ -197,7 +201,7 @@ int32_t Rebox(int32_t b, Scaled w) {
   if (p >= Himemmin && Link(p) == Nullpointer) {
     const int32_t f = Font(p);
     const Scaled v = Charwidth(f, Charinfo(f, Character(p)));
-    if (v != Width(b)) Link(p) = static_cast<Halfword>(Newkern(Width(b) - v));  // keeps the italic correction
+    if (v != Width(b)) Link(p) = static_cast<Halfword>(Newkern(Wrappingdiff(Width(b), v)));  // keeps the italic correction
   }
   Freenode(b, Boxnodesize);
   const int32_t g = Newglue(Gluestretchshrink1);

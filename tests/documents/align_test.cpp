@@ -158,4 +158,17 @@ TEST(Alignments, AnEndOfTemplateOutsideItsTemplateStopsTheRun) {
                         Poolstring(593)});
 }
 
+// A column as wide as two boxes of Maxdimen (2147483646sp) with Maxdimen of
+// tab glue after it: the two sum to 3 Maxdimen, wrapped to -1073741827sp,
+// and an entry 1pt wide spanning both columns asks for 1pt less that of
+// the second column: 1073807363sp (16385.00005pt), which becomes its width.
+TEST(Alignments, SpannedWidthsWrapRoundIn32Bits) {
+  const Docresult r = Typeset(
+      "\\showboxdepth=10 \\showboxbreadth=100 \\tabskip=0pt \\hfuzz=16383.99998pt\n"
+      "\\setbox1\\vbox{\\halign{#\\tabskip=16383.99998pt&#\\tabskip=0pt\\cr"
+      "\\hbox to 16383.99998pt{}\\hbox to 16383.99998pt{}&\\cr\\hbox to 1pt{}\\span\\cr}}\\showbox1\n\\end\n");
+  EXPECT_EQ(r.status, 2) << r.errors;  // \showbox counts as an error
+  EXPECT_TRUE(Has(r.log, "\\hbox(0.0+0.0)x16385.00005")) << r.log;
+}
+
 }  // namespace

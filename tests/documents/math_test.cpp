@@ -184,4 +184,47 @@ TEST(Mathdocuments, MathErrorsAreReportedAndTheRunGoesOn) {
   EXPECT_FALSE(Has(r.log, "! Missing delimiter")) << r.log;
 }
 
+// Widths past 2^31 wrap round. Before a display, a line (quads of 0pt)
+// of a 1pt indent and a box of 2 Maxdimen ends at 2^31 + 65534sp, wrapped:
+// -2147418114sp.
+// A display of Maxdimen with a number of Maxdimen on a 100pt line: the
+// display, the number and the 18pt symbol quad sum to 2 Maxdimen + 18pt,
+// wrapped to a negative width that fits; d = half of 100pt - Maxdimen is
+// less than twice the number, so d = half of (100pt - 2 Maxdimen) =
+// -1070465023sp, the display's shift, and the kern to the number is
+// 100pt - 2 Maxdimen - d, the same.
+TEST(Mathdocuments, DisplaysAndTheLineBeforeThemWrapRoundIn32Bits) {
+  const Docresult r = Typeset(
+      "\\fontdimen6\\rm=0pt \\hbadness=10000 \\hfuzz=16383.99998pt\n"
+      "\\parindent=1pt \\indent\\hbox{\\hbox to 16383.99998pt{}\\hbox to 16383.99998pt{}}"
+      "$$\\showthe\\predisplaysize \\hbox to 16383.99998pt{}\\eqno\\hbox to 16383.99998pt{}$$\n"
+      "\\showlists\n\\end\n");
+  EXPECT_EQ(r.status, 2) << r.errors;  // the show commands count as errors
+  Expectlines(r.log, {"> -32767.00003pt."});
+  EXPECT_TRUE(Has(r.log, ", shifted -16333.99998")) << r.log;
+  EXPECT_TRUE(Has(r.log, "\\kern-16333.99998")) << r.log;
+}
+
+// The lines counted wrap round too: a display adds three to the 2^31 - 1
+// lines its \prevgraf sets.
+TEST(Mathdocuments, TheLinesCountedWrapRoundIn32Bits) {
+  const Docresult r = Typeset("\\indent $$\\prevgraf=2147483647 x$$\\showlists\n\\end\n");
+  EXPECT_EQ(r.status, 2) << r.errors;  // \showlists counts as an error
+  EXPECT_TRUE(Has(r.log, "prevgraf -2147483646 lines")) << r.log;
+}
+
+// A display that starts a paragraph after \prevgraf=2^31 - 1 is on line
+// 2^31 + 1, past any \hangafter and past the last line of any \parshape:
+// the hanging indentation (10pt of the 100pt) or the shape's last line
+// (2pt, 60pt) gives its width and shift.
+TEST(Mathdocuments, ADisplayOnALineNumberedPast2To31) {
+  const Docresult r = Typeset(
+      "\\hangindent=10pt \\hangafter=5 \\noindent\\prevgraf=2147483647 "
+      "$$\\showthe\\displaywidth \\showthe\\displayindent x$$\\par\n"
+      "\\parshape 2 1pt 50pt 2pt 60pt \\noindent\\prevgraf=2147483647 "
+      "$$\\showthe\\displaywidth \\showthe\\displayindent x$$\\par\n\\end\n");
+  EXPECT_EQ(r.status, 2) << r.errors;  // the show commands count as errors
+  Expectlines(r.log, {"> 90.0pt.", "> 10.0pt.", "> 60.0pt.", "> 2.0pt."});
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/arith.h"
 #include "foundation/errors.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
@@ -485,6 +486,132 @@ TEST_F(Mlist, LeftAndRightDelimitersAreSizedFromTheList) {
   const int32_t r = Atom(Rightnoad);
   EXPECT_EQ(Describe(Convert(Chain({Atom(Opnoad), l, r, Atom(Opnoad)}), Styletext)),
             "H[1.25,0,0]^-2.5 H[1.25,0,0]^-2.5 g16:3");
+}
+
+}  // namespace
+
+namespace {
+
+// v in 32-bit two's complement, as sums of dimensions wrap round.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// A noad of this type whose nucleus is a box of these dimensions in sp.
+int32_t Boxatom(int32_t type, int32_t w, int32_t h, int32_t d, bool vertical = false) {
+  const int32_t q = Newnoad();
+  Nodetype(q) = static_cast<Quarterword>(type);
+  const int32_t b = Newnullbox();
+  if (vertical) Nodetype(b) = Vboxnode;
+  Width(b) = w;
+  Height(b) = h;
+  Depth(b) = d;
+  Fieldkind(Nucleus(q)) = Fieldsubbox;
+  Fieldptr(Nucleus(q)) = static_cast<Halfword>(b);
+  return q;
+}
+
+constexpr int32_t Intmax = 0x7fffffff;
+constexpr int32_t Intmin = -Intmax - 1;
+
+TEST_F(Mlist, BarsCentredBoxesRadicalsAndAccentsWrapRoundIn32Bits) {
+  const int32_t t = Pt(0.5);  // the rule thickness
+  const int32_t axis = Mathaxis(Sizetext);
+  // A centred box 2^31 high plus deep: the wrapped total -2^31 is halved
+  // about the axis.
+  int32_t h = Convert(Boxatom(Vcenternoad, 0, 2 * Maxdimen, 2, true), Styletext);
+  EXPECT_EQ(Height(h), Wrap(int64_t{axis} - (int64_t{1} << 30)));
+  EXPECT_EQ(Depth(h), Wrap(int64_t{Intmin} - Height(h)));
+  // Underlined: the box, 3t and t sum to just below 2^31; the depth is the
+  // box's depth and 5t all the same.
+  h = Convert(Boxatom(Undernoad, 0, Intmax - 1 - 4 * t, 0), Styletext);
+  EXPECT_EQ(Depth(h), 5 * t);
+  // A radicand 2^31 - clearance high: the sign is wanted at a wrapped,
+  // negative size (its first character r, 0.5 high and 9.5 deep); the
+  // sign's shift is minus the wrapped height plus clearance, -2^31.
+  const int32_t clr = t + t / 4;
+  const int32_t q = Getnode(Radicalnoadsize);
+  for (int32_t k = 0; k < Radicalnoadsize; ++k) Mem[q + k].intval = 0;
+  Nodetype(q) = Radicalnoad;
+  Fieldkind(Nucleus(q)) = Fieldsubbox;
+  const int32_t b = Newnullbox();
+  Height(b) = Intmax - clr + 1;
+  Fieldptr(Nucleus(q)) = static_cast<Halfword>(b);
+  Setdelim(Leftdelimiter(q), 2, 'r', 0, 0);
+  h = Convert(q, Styletext);
+  const int32_t sign = Listptr(h);
+  EXPECT_EQ(Shiftamount(sign), Intmin);
+  EXPECT_EQ(Describe(Listptr(Link(sign))), "k0.5 R k" + Dim(clr) + " H[0," + Dim(Height(b)) + ",0]");
+  // An accent over a box -2^31 high and -2^31 + 1 wide: the kern below
+  // the accent is minus the height, wrapped to -2^31, and the accent is
+  // centred on the wrapped difference of the widths (h is 3pt wide).
+  const int32_t a = Getnode(Accentnoadsize);
+  for (int32_t k = 0; k < Accentnoadsize; ++k) Mem[a + k].intval = 0;
+  Nodetype(a) = Accentnoad;
+  const int32_t n = Boxatom(Ordnoad, Intmin + 1, Intmin, 0);
+  Mem[Nucleus(a)] = Mem[Nucleus(n)];
+  Setchar(Accentchar(a), 1, 'h');
+  h = Convert(a, Styletext);
+  const int32_t y = Listptr(h);
+  EXPECT_EQ(Shiftamount(y), Half(Wrap(int64_t{Intmin} + 1 - Pt(3))));
+  EXPECT_EQ(Width(Link(y)), Intmin);
+}
+
+TEST_F(Mlist, RuleMultiplesWrapRoundIn32Bits) {
+  // A rule thickness of Maxdimen: an overline's kern of 3t and a
+  // fraction's clearance of 3t wrap round.
+  for (int32_t z : {Sizetext, Sizescript, Sizescriptscript}) Fontparam(Equiv(Mathfontbase + 3 + z), 8) = Maxdimen;
+  int32_t h = Convert(Atom(Overnoad, 1, 'a'), Styletext);
+  EXPECT_EQ(Width(Link(Link(Listptr(h)))), Wrap(3 * int64_t{Maxdimen}));
+  // Without a rule the gap is the wrapped 3t at the least: delta is half
+  // of it less the gap the shifts give, and both shifts grow by it when
+  // that is positive.
+  const int32_t q = Fraction('a', 'b', 0);
+  h = Convert(q, Styletext);
+  const int32_t v = Link(Listptr(h));
+  const int32_t x = Listptr(v), z = Link(Link(x));
+  const int32_t up = Fracnumup3(Sizetext), down = Fracdenomdown2(Sizetext);
+  const int32_t gap = Wrap(int64_t{up} - Depth(x) - (int64_t{Height(z)} - down));
+  int32_t delta = Half(Wrap(3 * int64_t{Maxdimen} - gap));
+  if (delta < 0) delta = 0;
+  EXPECT_EQ(Height(v), Wrap(int64_t{up} + delta + Height(x)));
+  EXPECT_EQ(Width(Link(x)), Wrap(int64_t{gap} + 2 * int64_t{delta}));
+}
+
+TEST_F(Mlist, LimitsScriptsAndDelimitersWrapRoundIn32Bits) {
+  // An upper limit almost 2^31 high over the display operator G (in a box
+  // 10.5 high): padding 1pt, the limit, and its rise 2pt wrap round.
+  int32_t q = Atom(Opnoad, 3, 'S');
+  const int32_t sup = Boxatom(Ordnoad, 0, Intmax - 100, 0);
+  Mem[Superscript(q)] = Mem[Nucleus(sup)];
+  int32_t v = Convert(q, Styledisplay);
+  EXPECT_EQ(Height(v), Wrap(int64_t{Pt(10.5)} + Pt(1) + (Intmax - 100) + Pt(2)));
+  // A superscript almost 2^31 deep: its depth plus a quarter of the
+  // x-height wraps to a negative clearance, so the table's rise holds.
+  q = Atom(Ordnoad, 1, 'a');
+  const int32_t deep = Boxatom(Ordnoad, 0, 0, Intmax - 10);
+  Mem[Superscript(q)] = Mem[Nucleus(deep)];
+  int32_t h = Convert(q, Styletext);
+  int32_t r = h;
+  while (Link(r) != Nullpointer) r = Link(r);
+  EXPECT_EQ(Shiftamount(r), -Supup2(Sizetext));
+  // A subscript -2^31 + 1 high: its height less four fifths of the
+  // x-height wraps to a large drop.
+  q = Atom(Ordnoad, 1, 'a');
+  const int32_t low = Boxatom(Ordnoad, 0, Intmin + 1, 0);
+  Mem[Subscript(q)] = Mem[Nucleus(low)];
+  h = Convert(q, Styletext);
+  r = h;
+  while (Link(r) != Nullpointer) r = Link(r);
+  EXPECT_EQ(Shiftamount(r), Wrap(int64_t{Intmin} + 1 - (4 * int64_t{Mathxheight(Sizetext)}) / 5));
+  // Delimiters around a box 10 high and 3 deep: 7.5pt / 500 = 983 times a
+  // ratio of 4369263 wraps round to 17233sp, less than 2 * 7.5pt less the
+  // 5pt of slack, so the 10pt ( serves.
+  Pardelimiterslack() = Pt(5);
+  Pardelimiterratio() = 4369263;
+  const int32_t l = Atom(Leftnoad), rt = Atom(Rightnoad);
+  Setdelim(Delimiter(l), 2, '(', 3, 'A');
+  Setdelim(Delimiter(rt), 2, '(', 3, 'A');
+  EXPECT_EQ(Describe(Convert(Chain({l, Boxatom(Ordnoad, Pt(2), Pt(10), Pt(3)), rt}), Styletext)),
+            "H[3,7.5,2.5] H[2,10,3] H[3,7.5,2.5]");
 }
 
 }  // namespace

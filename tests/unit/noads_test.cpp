@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/arith.h"
 #include "foundation/lists.h"
 #include "foundation/memory.h"
 #include "foundation/nest.h"
@@ -170,6 +171,33 @@ TEST_F(Noads, FlushmathEmptiesTheListAndThePendingFraction) {
   EXPECT_EQ(Tail(), Head());
   EXPECT_EQ(Pendingfraction(), Nullpointer);
   EXPECT_EQ(Varused, before) << "every noad was freed";
+}
+
+}  // namespace
+
+namespace {
+
+// v in 32-bit two's complement, as sums of dimensions wrap round.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+TEST_F(Noads, AnExtensibleDelimiterBeyond32BitsWrapsRound) {
+  // The repeater E of D (top T 3pt high, bottom U 3pt deep) made
+  // Maxdimen high: asked for 2^31 - 1, two repeaters pass 2^31, and the
+  // height plus depth 6pt + 2 Maxdimen wraps round; the depth is that
+  // less the top's 3pt, and the shift half the wrapped height less depth
+  // less the axis.
+  const int32_t e = 'E';
+  const Memoryword ei = Charinfo(ex, e);
+  Fontinfo[Heightbase[ex] + ei.qqqq.q1 / 16].intval = Maxdimen;
+  const int32_t d = Getnode(Smallnodesize);
+  Mem[d].intval = 0;
+  Setdelim(d, 3, 'D', 0, 0);
+  const int32_t b = Vardelimiter(d, Sizetext, 0x7fffffff);
+  EXPECT_EQ(Pieces(b), "TEEU");
+  const int32_t w = Wrap(int64_t{Pt(6)} + 2 * int64_t{Maxdimen});
+  EXPECT_EQ(Height(b), Pt(3));
+  EXPECT_EQ(Depth(b), Wrap(int64_t{w} - Pt(3)));
+  EXPECT_EQ(Shiftamount(b), Wrap(Half(Wrap(int64_t{Pt(3)} - Depth(b))) - int64_t{Mathaxis(Sizetext)}));
 }
 
 }  // namespace
