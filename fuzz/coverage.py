@@ -43,10 +43,7 @@ def main():
         os.remove(f)
     engine = os.path.join(BUILD, "vok")
     tpl = fuzz.prepare_template(BUILD)
-    with open(os.path.join(tpl, "Vokfonts", "roman.zol"), "rb") as f:
-        font = f.read()
-    ctx = {"corpus": fuzz.corpus_documents(), "words": fuzz.pool_words(), "font": font,
-           "format": fuzz.dumped_format(engine, tpl, a.timeout)}
+    ctx = fuzz.generator_context(engine, tpl, a.timeout)
     gens = list(fuzz.GENERATORS)
     tasks = [(engine, tpl, g, a.seed * 1000003 + i, a.timeout, ctx)
              for i in range(a.runs_per_generator) for g in gens]

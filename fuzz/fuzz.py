@@ -744,6 +744,17 @@ def replay(a):
     return 1 if still else 0
 
 
+def generator_context(engine, tpl, timeout, withformat=True):
+    """What the generators draw from: the corpus, the pool's words, the
+    fixture fonts and, when asked, a format the engine dumps."""
+    fonts = {}
+    for name in sorted(os.listdir(os.path.join(tpl, "Vokfonts"))):
+        with open(os.path.join(tpl, "Vokfonts", name), "rb") as f:
+            fonts[name] = f.read()
+    return {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
+            "format": dumped_format(engine, tpl, timeout) if withformat else None}
+
+
 def stop(signum, frame):
     raise KeyboardInterrupt
 
@@ -777,12 +788,7 @@ def main():
         if g not in GENERATORS:
             sys.exit("fuzz: unknown generator %s (known: %s)" % (g, ", ".join(GENERATORS)))
     tpl = prepare_template(os.path.dirname(os.path.abspath(a.engine)))
-    fonts = {}
-    for name in sorted(os.listdir(os.path.join(tpl, "Vokfonts"))):
-        with open(os.path.join(tpl, "Vokfonts", name), "rb") as f:
-            fonts[name] = f.read()
-    ctx = {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
-           "format": dumped_format(a.engine, tpl, a.timeout) if "format" in gens else None}
+    ctx = generator_context(a.engine, tpl, a.timeout, "format" in gens)
     counts = {g: {"ok": 0, "crash": 0, "loop": 0} for g in gens}
     os.makedirs(a.out, exist_ok=True)
     signatures = {}
