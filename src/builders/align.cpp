@@ -51,11 +51,6 @@ constexpr int32_t Tabskipsubtype = 12;  // glue of the column-glue parameter
 constexpr int32_t Preamblebrace = -1000000;  // Alignstate while a preamble is read
 constexpr int32_t Entrystart = 1000000;      // Alignstate at the start of an entry
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 // A tab mark or row end at the preamble's own brace level.
 inline bool Templateend() {
   return Curcmd >= Cmdaligntab && Curcmd <= Cmdrowend && Alignstate == Preamblebrace;

@@ -6,7 +6,7 @@
 // follows.
 //
 // A box group keeps its context on the save stack below the group's level,
-// with the spec code and size that Scanspec put above it, so that nested
+// with the size specification that Scanspec put above it, so that nested
 // box groups keep their own contexts until Package takes them off.
 #include "executive/boxes.h"
 
@@ -39,12 +39,6 @@ int32_t Curbox = Nullpointer;
 
 namespace {
 
-constexpr int32_t Packagevtop = 4;  // Package: the height comes from the first item
-
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
 
 // The last item of the current list becomes Curbox when it is a box that
 // does not belong to a discretionary's replacement text; else Curbox is void.

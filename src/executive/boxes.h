@@ -19,8 +19,9 @@ extern int32_t Curbox;  // the box being delivered; 0 for a void box
 void Scanbox(int32_t c);   // read a box (or, for leaders, a rule) for context c
 void Beginbox(int32_t c);  // perform the box-making command in Curchr for context c
 void Boxend(int32_t c);    // deliver Curbox according to context c
-// Finish the box of the box group that ends (the context, spec code and
-// size lie below the group's level); c = 4 makes a top-aligned vertical box.
+// Finish the box of the box group that ends (the context and the size
+// specification lie below the group's level); c = Packagevtop makes a top-aligned vertical box.
+constexpr int32_t Packagevtop = 4;  // Package: the height comes from the first item (\vtop)
 void Package(int32_t c);
 
 }  // namespace vok

@@ -31,12 +31,6 @@ namespace vok {
 
 namespace {
 
-constexpr int32_t Packagevtop = 4;      // Package: the box's height comes from its first item
-
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
 
 // Insertion (class below 255) or adjustment (255) material becomes a node
 // of the enclosing list; the parameters inside the group count.

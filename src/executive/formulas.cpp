@@ -34,11 +34,6 @@ namespace vok {
 
 namespace {
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 inline int32_t Famfnt(int32_t k) { return Equiv(Mathfontbase + k); }
 
 // Reports and empties the current math list when the symbol or extension

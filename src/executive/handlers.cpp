@@ -26,11 +26,6 @@ namespace {
 constexpr int32_t Mathshifttoken = 3 * 256 + '$';  // 804
 constexpr int32_t Forcingpenalty = -1073741824;
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 }  // namespace
 
 void Appspace() {

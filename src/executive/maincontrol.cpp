@@ -85,11 +85,6 @@ constexpr int32_t V = Modevertical;
 constexpr int32_t H = Modehorizontal;
 constexpr int32_t M = Modemath;
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 // The space factor rule, for every character that enters the loop: codes
 // above 1000 raise the factor only from 1000 on, code 0 leaves it alone.
 inline void Adjustspacefactor(int32_t c) {

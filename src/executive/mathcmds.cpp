@@ -28,11 +28,6 @@ namespace {
 constexpr int32_t Mathcodeactive = 0x8000;    // the character acts as its active character
 constexpr int32_t Mathcodevariable = 0x7000;  // classes from here on take the current family
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 // The family of math code c: the current family for a variable code when
 // that family is a real one, else the code's own.
 inline int32_t Mathfamily(int32_t c) {

@@ -39,11 +39,6 @@ namespace vok {
 
 namespace {
 
-inline void Tailappend(int32_t p) {
-  Link(Tail()) = static_cast<Halfword>(p);
-  Tail() = p;
-}
-
 // An empty horizontal list of a discretionary part, in its own group.
 void Begindiscpart() {
   Newsavelevel(Groupdisc);

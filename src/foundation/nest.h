@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/memory.h"
 #include "foundation/memoryword.h"
 
 namespace vok {
@@ -38,6 +39,11 @@ extern Liststate Curlist;
 inline int32_t& Mode() { return Curlist.Mode; }
 inline int32_t& Head() { return Curlist.Head; }
 inline int32_t& Tail() { return Curlist.Tail; }
+// Append node p to the current list.
+inline void Tailappend(int32_t p) {
+  Link(Tail()) = static_cast<Halfword>(p);
+  Tail() = p;
+}
 inline int32_t& Prevgraf() { return Curlist.Prevgraf; }
 inline int32_t& Modeline() { return Curlist.Modeline; }
 inline Memoryword& Aux() { return Curlist.Aux; }

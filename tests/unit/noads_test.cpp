@@ -117,7 +117,7 @@ TEST_F(Noads, ReboxCentresTheMaterialAndKeepsTheItalicCorrection) {
 TEST_F(Noads, MathGlueAndKernsAreScaledByTheMathUnit) {
   struct Case {
     int32_t m;
-    int32_t width, stretch, shrink;   // of the spec 3mu plus 2mu minus 1fil
+    int32_t width, stretch, shrink;   // of the glue 3mu plus 2mu minus 1fil
   };
   const Case cases[] = {
       {Pt(1), Pt(3), Pt(2), Pt(1)},
