@@ -9,9 +9,9 @@ A run is classified as
           or a sanitizer's report on standard error);
   loop    the run did not end within the timeout: the document loops by the
           language's rules (a macro that calls itself, an output routine
-          that never ships), or the engine hangs; loops are kept too, for
-          a look, and re-run once with a longer timeout to tell a slow run
-          from a loop;
+          that never ships), or the engine hangs; a run that times out is run
+          once more with a longer timeout to tell a slow run from a loop,
+          and every loop is kept for a look;
   ok      anything else, whatever the engine's exit status.
 
 See fuzz/README.md for the generators and the options.
@@ -807,9 +807,8 @@ def main():
                     first = sig not in signatures
                     signatures.setdefault(sig, 0)
                     signatures[sig] += 1
-                    if first or cls == "crash":
-                        save_case(os.path.join(folder, "seed-%d" % seed), case,
-                                  {"generator": gen, "seed": seed, "class": cls, "signature": sig, "stderr": err})
+                    save_case(os.path.join(folder, "seed-%d" % seed), case,
+                              {"generator": gen, "seed": seed, "class": cls, "signature": sig, "stderr": err})
                     if first:
                         print("%s %s (%s, seed %d)" % (cls, sig, gen, seed), flush=True)
                         if cls == "crash" and not a.no_shrink:
