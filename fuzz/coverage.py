@@ -2,9 +2,10 @@
 """Line coverage that the fuzzer's generated documents reach, per source
 folder: builds the engine with gcov's counters (build-coverage/), runs
 documents of every generator through it, and sums the lines executed of
-every source file under src/ by folder.
+every source file under src/ by folder. With the same --runs, --seed and
+--generators as a run of fuzz.py, it runs exactly that run's documents.
 
-    python3 fuzz/coverage.py [--runs-per-generator N] [--jobs J] [--seed S]
+    python3 fuzz/coverage.py [--runs N] [--jobs J] [--seed S] [--generators G,...]
 """
 import argparse
 import glob
@@ -12,6 +13,7 @@ import multiprocessing as mp
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 
@@ -30,10 +32,11 @@ def work(args):
 
 def main():
     ap = argparse.ArgumentParser(description="Line coverage of the fuzzer's documents.")
-    ap.add_argument("--runs-per-generator", type=int, default=2000)
+    ap.add_argument("--runs", type=int, default=14000, help="documents to run (all generators)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=float, default=20.0)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--generators", default=",".join(fuzz.GENERATORS))
     a = ap.parse_args()
     for cmd in (["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Debug", "-DVOK_COVERAGE=ON"],
                 ["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "vok", "fixturefonts"]):
@@ -43,14 +46,21 @@ def main():
         os.remove(f)
     engine = os.path.join(BUILD, "vok")
     tpl = fuzz.prepare_template(BUILD)
-    ctx = fuzz.generator_context(engine, tpl, a.timeout)
-    gens = list(fuzz.GENERATORS)
-    tasks = [(engine, tpl, g, a.seed * 1000003 + i, a.timeout, ctx)
-             for i in range(a.runs_per_generator) for g in gens]
+    gens = [g for g in a.generators.split(",") if g]
+    for g in gens:
+        if g not in fuzz.GENERATORS:
+            sys.exit("coverage: unknown generator %s (known: %s)" % (g, ", ".join(fuzz.GENERATORS)))
+    ctx = fuzz.generator_context(engine, tpl, a.timeout, "format" in gens)
+    tasks = ((engine, tpl, g, seed, a.timeout, ctx) for g, seed in fuzz.campaign(gens, a.seed, a.runs))
     counts = {g: {} for g in gens}
-    with mp.Pool(a.jobs) as pool:
-        for gen, cls in pool.imap_unordered(work, tasks, chunksize=8):
-            counts[gen][cls] = counts[gen].get(cls, 0) + 1
+    with mp.Pool(a.jobs, initializer=signal.signal, initargs=(signal.SIGINT, signal.SIG_IGN)) as pool:
+        signal.signal(signal.SIGTERM, fuzz.stop)  # stopped early: report the runs made so far
+        try:
+            for gen, cls in pool.imap_unordered(work, tasks, chunksize=8):
+                counts[gen][cls] = counts[gen].get(cls, 0) + 1
+        except KeyboardInterrupt:
+            pool.terminate()
+            print("stopped after %d documents" % sum(sum(c.values()) for c in counts.values()))
     # Lines executed per source file, from each object's own counters.
     objdir = os.path.join(BUILD, "CMakeFiles", "vokcore.dir")
     folders = {}

@@ -580,8 +580,15 @@ def prepare_template(engine_dir):
     return tpl
 
 
-def limit_files():
-    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT, FILE_LIMIT))
+def limits(timeout):
+    """What a run may use: FILE_LIMIT bytes a file, and a little more processor
+    time than its timeout, so that a run whose driver was stopped ends too."""
+    cpu = int(timeout) + 2
+
+    def set_limits():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT, FILE_LIMIT))
+        resource.setrlimit(resource.RLIMIT_CPU, (cpu, cpu))
+    return set_limits
 
 
 def run_case(engine, tpl, case, timeout):
@@ -603,7 +610,7 @@ def run_case(engine, tpl, case, timeout):
             p = subprocess.run([engine, first], cwd=work, env=env,
                                input=stdin if stdin is not None else b"",
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               timeout=timeout, start_new_session=True, preexec_fn=limit_files)
+                               timeout=timeout, start_new_session=True, preexec_fn=limits(timeout))
         except subprocess.TimeoutExpired:
             return "loop", "timeout", ""
         if p.returncode == -signal.SIGXFSZ:  # a document that writes without end
@@ -755,6 +762,12 @@ def generator_context(engine, tpl, timeout, withformat=True):
             "format": dumped_format(engine, tpl, timeout) if withformat else None}
 
 
+def campaign(gens, seed, runs):
+    """The generator and the seed of every run of a campaign, in order: the
+    generators take turns, and run i draws from seed * 1000003 + i."""
+    return ((gens[i % len(gens)], seed * 1000003 + i) for i in range(runs))
+
+
 def stop(signum, frame):
     raise KeyboardInterrupt
 
@@ -792,7 +805,7 @@ def main():
     counts = {g: {"ok": 0, "crash": 0, "loop": 0} for g in gens}
     os.makedirs(a.out, exist_ok=True)
     signatures = {}
-    tasks = ((a.engine, tpl, gens[i % len(gens)], a.seed * 1000003 + i, a.timeout, ctx) for i in range(a.runs))
+    tasks = ((a.engine, tpl, gen, seed, a.timeout, ctx) for gen, seed in campaign(gens, a.seed, a.runs))
     start = time.time()
     done = 0
     with mp.Pool(a.jobs, initializer=signal.signal, initargs=(signal.SIGINT, signal.SIG_IGN)) as pool:
