@@ -553,7 +553,7 @@ def gen_format(rng, ctx):
         elif len(data) >= 4:
             i = rng.randrange(len(data) // 4) * 4
             data[i:i + 4] = bytes(rng.randrange(256) for _ in range(4))
-    return "&bad \\relax a\\par\\end\n", None, {"Vokformats/bad.fmt": bytes(data)}
+    return FORMAT_USE, None, {"Vokformats/bad.fmt": bytes(data)}
 
 
 GENERATORS = {
@@ -702,13 +702,34 @@ def save_case(folder, case, info):
         json.dump(info, f, indent=1)
 
 
+# The state a dumped format holds: macros, patterns, exceptions, fonts with
+# changed parameters, registers of every kind and box registers whose lists
+# have a node of every type, so that a damaged format exercises the loader's
+# checks of them all; FORMAT_USE is the document that loads it and uses it.
+FORMAT_STATE = "\\batchmode\\def\\a#1{#1}\\patterns{a1b}\\hyphenation{ab-c}\\font\\rm=book \\rm \\count7=5 " \
+    + MATH_FONTS % ("", "", "") + \
+    "\\setbox1=\\hbox{fi ffl AV\\kern3pt\\discretionary{a}{b}{c}x\\-y\\vrule width 2pt\\penalty50 " \
+    "$x^2\\over y$\\mark{m}\\vadjust{\\kern1pt}\\insert100{i}\\special{s}\\write3{w}\\openout4=f " \
+    "\\closeout4 \\setlanguage5 \\hskip 1pt plus 2fil minus 3pt\\leaders\\hrule\\hskip 5pt" \
+    "\\xleaders\\hbox{.}\\hskip 9pt\\raise2pt\\hbox{r}\\accent`A a}\n" \
+    "\\setbox2=\\vbox{\\hrule\\vskip 3pt plus 1fill\\moveright 2pt\\copy1\\mark{n}\\penalty-5\\kern2pt " \
+    "\\cleaders\\vrule\\vskip 4pt\\hsize 50pt\\noindent ab ab ab\\par}\\setbox3=\\vtop{\\copy2}" \
+    "\\skip5=1pt plus 2fil minus 3fill \\muskip5=1mu plus 2fill \\dimen5=7pt \\toks5={\\a x}" \
+    "\\parshape 2 1pt 2pt 3pt 4pt \\output={\\shipout\\box255}\\everypar{\\relax}" \
+    "\\hyphenchar\\rm=`- \\fontdimen3\\rm=1pt \\uccode`a=`A \\mathcode`x=\"7178 " \
+    "\\showboxdepth=100 \\showboxbreadth=1000 \\dump\n"
+FORMAT_USE = "&bad \\scrollmode\\showbox1 \\showbox2 \\setbox4\\hbox{\\copy1 \\unhcopy1}" \
+    "\\shipout\\vbox{\\copy2\\box3\\box4}\\showthe\\toks5 \\showthe\\skip5 \\hsize100pt " \
+    "a\\unhbox1\\par\\vsplit2 to 1pt\\showlists\\end\n"
+
+
 def dumped_format(engine, tpl, timeout):
     """A format file dumped by the engine, or None while formats are not built."""
     work = tempfile.mkdtemp(prefix="vokfuzz-fmt-")
     try:
         shutil.copytree(tpl, work, dirs_exist_ok=True)
         with open(os.path.join(work, "base.vok"), "w") as f:
-            f.write(CODES + "\\def\\a#1{#1}\\patterns{a1b}\\hyphenation{ab-c}\\font\\rm=roman \\count7=5 \\dump\n")
+            f.write(CODES + FORMAT_STATE)
         subprocess.run([engine, "base"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=timeout, env=dict(os.environ, **SANITIZER_ENV))
         path = os.path.join(work, "base.fmt")

@@ -226,7 +226,9 @@ bool Claim(int32_t p, int32_t s) {
   return true;
 }
 
-inline bool Inhigh(int32_t p) { return p >= Himemmin && p <= Memend; }
+// A one-word node of the high region: the fixed list heads at the top
+// (Himemstatmin and above) are never part of a list.
+inline bool Inhigh(int32_t p) { return p >= Himemmin && p < Himemstatmin; }
 // A node of s words in the busy low region (the fixed glue specifications
 // lie below Firstfreeblock; nodes of lists lie above them).
 inline bool Inlow(int32_t p, int32_t s) { return p >= Firstfreeblock && p + s - 1 <= Lomemmax; }
@@ -345,7 +347,12 @@ bool Checknode(int32_t p, int32_t rest, int32_t depth) {
           (s > Glueparsize && (s < Gluecondmath || s > Expandedleaders)))
         return false;
       if (!Checkglue(Gluespecptr(p))) return false;
-      return s < Alignedleaders || Checklist(Leaderbox(p), depth + 1);
+      if (s < Alignedleaders) return Leaderbox(p) == Nullpointer;  // plain glue owns no box
+      {
+        const int32_t b = Leaderbox(p);  // leaders: one box or rule, as the box commands make it
+        return b != Nullpointer && b < Himemmin && Inlow(b, Smallnodesize) && Link(b) == Nullpointer &&
+               (Nodetype(b) == Rulenode || Nodetype(b) <= Vboxnode) && Checklist(b, depth + 1);
+      }
     }
     case Kernnode:
     case Penaltynode: return Inlow(p, Smallnodesize) && Claim(p, Smallnodesize);
@@ -359,7 +366,7 @@ bool Checknode(int32_t p, int32_t rest, int32_t depth) {
 bool Checklist(int32_t p, int32_t depth) {
   int32_t n = 0;
   for (int32_t q = p; q != Nullpointer; q = Link(q)) {
-    if (q > Memend || (q < Himemmin && !Inlow(q, 1)) || Seen[q] || --Budget < 0) return false;
+    if ((q >= Himemmin ? !Inhigh(q) : !Inlow(q, 1)) || Seen[q] || --Budget < 0) return false;
     Seen[q] = Seennode;
     ++n;
   }
