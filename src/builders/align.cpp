@@ -617,13 +617,7 @@ void Finalign() {
       Help(892, 893);
       Backerror();
     } else {
-      Getxtoken();
-      if (Curcmd != Cmdmathshift) {
-        Printnl(262);
-        Print(1163);  // A display must end with two math shifts
-        Help(1164, 1165);
-        Backerror();
-      }
+      Checksecondshift();
     }
     Popnest();
     Tailappend(Newpenalty(Pardisplayabovepenalty()));

@@ -57,17 +57,6 @@ bool Checkmathfonts() {
   return true;
 }
 
-// A display and its equation number end with two math shifts.
-void Checksecondshift() {
-  Getxtoken();
-  if (Curcmd != Cmdmathshift) {
-    Printnl(262);
-    Print(1163);  // A display must end with two math shifts
-    Help(1164, 1165);
-    Backerror();
-  }
-}
-
 // The math list p converted in style s; the first node of the result.
 int32_t Convert(int32_t p, int32_t s, bool penalties) {
   Curmlist = p;
@@ -131,6 +120,16 @@ Scaled Precedingwidth(int32_t b) {
 }
 
 }  // namespace
+
+void Checksecondshift() {
+  Getxtoken();
+  if (Curcmd != Cmdmathshift) {
+    Printnl(262);
+    Print(1163);  // A display must end with two math shifts
+    Help(1164, 1165);
+    Backerror();
+  }
+}
 
 void Initmath() {
   Gettoken();  // is the math shift doubled?

@@ -18,5 +18,8 @@ void Starteqno();
 void Aftermath();
 // Back to the paragraph after a display (also after a display alignment).
 void Resumeafterd();
+// The second math shift that ends a display, its equation number or a
+// display alignment; "A display must end with two math shifts" if not.
+void Checksecondshift();
 
 }  // namespace vok
