@@ -16,8 +16,9 @@ all: configure
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
+# DECODE=1 lists every page of the example command by command.
 demo: all
-	./examples/run-demo $(BUILD)/vok
+	./examples/run-demo $(if $(DECODE),--decode) $(BUILD)/vok
 
 # The whole suite, once on the release build and once more on the build
 # with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -400,7 +400,7 @@ def structured_piece(rng, depth=0):
         lambda: "\\openin%d=%s \\ifeof%d \\else\\read%d to\\y \\fi\\closein%d " % (
             rng.randrange(16), rng.choice(["doc", "nofile", "out"]), rng.randrange(16), rng.randrange(-1, 17), rng.randrange(16)),
         lambda: "\\read%d to\\z " % rng.choice([-1, 16, 3]),
-        lambda: "\\input %s " % rng.choice(["nofile", "out.tex", "doc"]) if rng.random() < 0.2 else "\\endinput ",
+        lambda: "\\input %s " % rng.choice(["nofile", "out.txt", "doc"]) if rng.random() < 0.2 else "\\endinput ",
         lambda: "\\futurelet\\n\\x\\let\\y=\\par\\chardef\\c=%d \\countdef\\k=%d \\k=\\c "
                 "\\mathchardef\\m=%d \\ifx\\m\\c\\fi" % (rng.randint(-1, 256), rng.randint(-1, 256),
                                                                rng.randint(-1, 32769)),
@@ -556,6 +556,343 @@ def gen_format(rng, ctx):
     return FORMAT_USE, None, {"Vokformats/bad.fmt": bytes(data)}
 
 
+# ---------------------------------------------------------------- the format morsk
+# Documents that start from the project's format: its sections, notes,
+# lists, running heads and mathematics on real text, mixed with pieces of
+# the other generators and with misuse of the format (missing and extra
+# arguments, its macros and registers redefined, registers claimed until
+# none is left, odd marks, page sizes and output routines). The first line
+# loads the format and inputs doc.vok itself, with & a comment character
+# for that line only, so that the whole document is one file to shrink.
+
+MORSK_WORDS = ["the", "a", "of", "and", "to", "in", "is", "that", "for", "it", "with", "as", "on", "by",
+               "this", "page", "line", "word", "text", "note", "list", "engine", "format", "paragraph",
+               "hyphenation", "typesetting", "mathematical", "information", "extraordinary", "consideration",
+               "representation", "characteristic", "demonstration", "understanding", "relationship",
+               "international", "responsibility", "approximately", "independently", "configuration",
+               "office", "affix", "fluffy", "waffle", "AVAT", "Tofa", "loose", "sealy", "taffy", "Wax",
+               "between", "however", "together", "breaking", "columns", "footnotes", "sections", "boxes",
+               "glue", "penalty", "badness", "stretch", "shrink", "kerning", "ligature", "formula",
+               "display", "equation", "number", "running", "heads", "margin", "indentation", "spacing"]
+MORSK_PUNCT = ["", "", "", "", ",", ".", ";", ":", "?", "!", ")", "'", "--", "---"]
+GREEK = ["alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu",
+         "nu", "xi", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega", "Gamma", "Delta",
+         "Theta", "Lambda", "Xi", "Pi", "Sigma", "Upsilon", "Phi", "Psi", "Omega"]
+MATH_ORD = ["x", "y", "z", "n", "i", "k", "f", "0", "1", "2", "10", "\\infty", "\\partial", "\\nabla", "\\forall",
+            "\\exists", "\\ldots", "\\cdots", "\\vert", "|", "!", "?"] + ["\\" + g for g in GREEK] + ["f^\\prime"]
+MATH_BIN = ["+", "-", "*", "/", "\\times", "\\cdot", "\\pm", "\\mp", "\\div", "\\ast", "\\circ", "\\cup", "\\cap"]
+MATH_REL = ["=", "<", ">", ":", "\\leq", "\\geq", "\\neq", "\\approx", "\\equiv", "\\sim", "\\in", "\\subset",
+            "\\supset", "\\to", "\\leftarrow", "\\rightarrow", "\\mapsto", "\\le", "\\ge", "\\ne"]
+MATH_OPS = ["\\sum", "\\prod", "\\int", "\\intop", "\\lim", "\\max", "\\min", "\\sin", "\\cos", "\\tan", "\\log",
+            "\\exp"]
+MORSK_DELIMS = [("(", ")"), ("[", "]"), ("\\langle", "\\rangle"), ("\\lbrace", "\\rbrace"), ("\\{", "\\}"),
+                ("\\vert", "\\vert"), ("|", "|"), (".", ")"), ("(", "."), ("<", ">"), ("/", "/"), (".", ".")]
+MORSK_TEXT_MATH = ["\\alpha", "\\sum", "\\frac{a}{b}", "x^2", "y_1", "\\sqrt{2}", "\\leq", "\\sin x", "\\eqnumber",
+                   "\\left(", "\\right)", "\\ldots", "\\lbrace", "\\{", "\\int", "\\times", "\\mapsto", "\\Omega"]
+# Registers a document may claim after the format's own claims, roughly.
+MORSK_CLAIMS = [("claimcount", 212), ("claimdimen", 228), ("claimskip", 230), ("claimmuskip", 246),
+                ("claimtoks", 246), ("claimbox", 230), ("claimread", 16), ("claimwrite", 16), ("claimfam", 9),
+                ("claiminsert", 14), ("claimlanguage", 255)]
+
+
+def morsk_wrap(text, width=72):
+    """Breaks lines longer than the buffer likes at blanks (never after a
+    backslash, where the blank is a control space)."""
+    out = []
+    for line in text.split("\n"):
+        while len(line) > width + 40:
+            i = line.find(" ", width)
+            while i > 0 and line[i - 1] == "\\":
+                i = line.find(" ", i + 1)
+            if i < 0:
+                break
+            out.append(line[:i])
+            line = line[i + 1:]
+        out.append(line)
+    return "\n".join(out)
+
+
+def morsk_formula(rng, depth=0):
+    """A formula of the format's symbols and constructions."""
+    def f():
+        return morsk_formula(rng, depth + 1) if depth < 2 and rng.random() < 0.6 else rng.choice(MATH_ORD)
+    base = lambda: rng.choice(MATH_ORD[:-1])  # no f^\prime: a second superscript is an error of its own
+    kinds = [
+        lambda: rng.choice(MATH_ORD),
+        lambda: "%s %s %s" % (f(), rng.choice(MATH_BIN), f()),
+        lambda: "%s %s %s" % (f(), rng.choice(MATH_REL), f()),
+        lambda: "%s^{%s}" % (base(), f()),
+        lambda: "%s_{%s}" % (base(), f()),
+        lambda: "%s_{%s}^{%s}" % (base(), f(), f()),
+        lambda: "\\frac{%s}{%s}" % (f(), f()),
+        lambda: "\\sqrt{%s}" % f(),
+        lambda: (lambda d: "\\left%s %s \\right%s " % (d[0], f(), d[1]))(rng.choice(MORSK_DELIMS)),
+        lambda: "%s_{%s}^{%s} %s" % (rng.choice(MATH_OPS), f(), f(), f()),
+        lambda: "%s %s" % (rng.choice(MATH_OPS), f()),
+        lambda: "(%s)" % f(),
+        lambda: "\\{%s\\}" % f(),
+        lambda: "{\\%s %s}" % (rng.choice(["bold", "italic", "mono", "roman"]), f()),
+    ]
+    return " ".join(rng.choice(kinds)() for _ in range(1 if depth else rng.randint(1, 3)))
+
+
+def morsk_deep(rng, depth):
+    """Fractions, radicals, delimiters and scripts nested depth deep."""
+    s = rng.choice(MATH_ORD)
+    for _ in range(depth):
+        k = rng.randrange(6)
+        if k == 0:
+            s = "\\frac{%s}{%s}" % (s, rng.choice(MATH_ORD))
+        elif k == 1:
+            s = "\\frac{%s}{%s}" % (rng.choice(MATH_ORD), s)
+        elif k == 2:
+            s = "\\sqrt{%s}" % s
+        elif k == 3:
+            d = rng.choice(MORSK_DELIMS)
+            s = "\\left%s %s\\right%s " % (d[0], s, d[1])
+        elif k == 4:
+            s = "%s^{%s}" % (rng.choice(MATH_ORD), s)
+        else:
+            s = "%s %s %s" % (s, rng.choice(MATH_BIN + MATH_REL), morsk_formula(rng, 2))
+    return s
+
+
+def morsk_words(rng, n, depth=0):
+    """n words of running text with the format's inline commands between them."""
+    out = []
+    for _ in range(n):
+        r = rng.random()
+        if r < 0.82 or depth > 2:
+            out.append(rng.choice(MORSK_WORDS) + rng.choice(MORSK_PUNCT))
+        elif r < 0.86:
+            out.append("{\\%s %s}" % (rng.choice(["bold", "italic", "mono", "small", "roman", "bookfive", "bookseven",
+                                                  "boldten", "italicten", "monoten", "bookten"]),
+                                      morsk_words(rng, rng.randint(1, 6), depth + 1)))
+        elif r < 0.9:
+            out.append(rng.choice(["~", "\\quad", "\\qquad", "\\enspace", "\\nobreak", "\\allowbreak", "\\linebreak",
+                                   "\\%", "\\&", "\\#", "\\$", "\\_", "\\space", "\\empty", "A\\&B", "5\\%"]))
+        elif r < 0.96:
+            out.append("$%s$" % morsk_formula(rng, rng.randint(0, 2)))
+        else:
+            out.append("\\footnote{%s}" % morsk_words(rng, rng.randint(1, 40), depth + 1))
+    return " ".join(out)
+
+
+def morsk_title(rng):
+    return rng.choice([lambda: morsk_words(rng, rng.randint(1, 6), 3), lambda: morsk_words(rng, rng.randint(1, 6), 3),
+                       lambda: "", lambda: "$%s$ and more" % morsk_formula(rng, 1),
+                       lambda: "With a note\\footnote{%s}" % morsk_words(rng, rng.randint(1, 20), 3),
+                       lambda: "\\italic slanted \\bold", lambda: "#", lambda: "\\newpage",
+                       lambda: morsk_words(rng, rng.randint(30, 80), 3), lambda: "\\par"])()
+
+
+def morsk_paragraph(rng, lo=15, hi=120):
+    return morsk_words(rng, rng.randint(lo, hi)) + rng.choice(["\n\n", "\n\n", "\\par\n", "\n\n\\smallgap\n"])
+
+
+def morsk_list(rng, depth=0):
+    """A list, bulleted or numbered, that may hold lists, notes and formulas."""
+    out = [rng.choice(["\\startlist", "\\startnumbered"])]
+    for _ in range(rng.randint(1, 6)):
+        out.append("\\item " + morsk_words(rng, rng.randint(2, 40)))
+        if depth < 4 and rng.random() < 0.25:
+            out.append(morsk_list(rng, depth + 1))
+    out.append("\\stoplist")
+    return "\n".join(out)
+
+
+def morsk_deep_list(rng):
+    n = rng.choice([5, 10, 20, 30]) if rng.random() < 0.8 else rng.randint(40, 120)
+    items = ["%s \\item %s" % (rng.choice(["\\startlist", "\\startnumbered"]), morsk_words(rng, rng.randint(1, 8)))
+             for _ in range(n)]
+    return "\n".join(items) + "\n" + "\\stoplist\n" * rng.choice([n, n, n - 1, n + 1, 0])
+
+
+def morsk_display(rng):
+    body = rng.choice([lambda: morsk_formula(rng), lambda: morsk_deep(rng, rng.randint(2, 8)),
+                       lambda: (lambda d: "\\left%s %s \\right%s" % (d[0], morsk_deep(rng, rng.randint(3, 10)), d[1]))(
+                           rng.choice(MORSK_DELIMS)),
+                       lambda: "\\left( \\sum_{i=1}^{n} \\frac{%s}{%s} \\right) %s \\left\\langle %s \\right\\rangle" % (
+                           morsk_formula(rng), morsk_formula(rng), rng.choice(MATH_REL), morsk_formula(rng))])()
+    number = rng.choice(["\\eqnumber", "\\eqnumber", "", "\\eqnumber\\eqnumber", "\\eqno(*)", "\\leqno(%s)" %
+                         morsk_formula(rng, 2)])
+    return "%s\n$$%s %s$$\n%s" % (morsk_words(rng, rng.randint(0, 20)), body, number,
+                                  rng.choice(["", "", morsk_paragraph(rng, 3, 20)]))
+
+
+def morsk_claims(rng):
+    """Claims of one kind until none is left (or nearly), through names made
+    with \\csname."""
+    kind, free = rng.choice(MORSK_CLAIMS)
+    n = max(1, free + rng.randint(-5, 20))
+    return "\\count1=0 \\def\\claimall{\\advance\\count1 by 1 \\expandafter\\%s\\csname r%s\\number\\count1" \
+           "\\endcsname \\ifnum\\count1<%d \\expandafter\\claimall\\fi}\\claimall\n" % (kind, kind[5:], n)
+
+
+def morsk_pages(rng):
+    """Text enough for many pages, made by a macro that calls itself."""
+    return "\\count2=0 \\def\\pagetext{%s\\par \\advance\\count2 by 1 \\ifnum\\count2<%d \\expandafter\\pagetext" \
+           "\\fi}\\pagetext\n" % (morsk_words(rng, rng.randint(20, 80)), rng.choice([10, 30, 60, 150]))
+
+
+def morsk_misuse(rng):
+    """What a writer gets wrong with the format, or a fuzzer does on purpose."""
+    w = lambda lo, hi: morsk_words(rng, rng.randint(lo, hi))
+    kinds = [
+        lambda: "\\section\\par " + w(3, 10),                       # argument missing
+        lambda: "\\section{%s}{%s}\n\n" % (w(1, 3), w(1, 5)),        # one more
+        lambda: "\\subsection}",
+        lambda: "\\footnote}",
+        lambda: "\\centreline\n\n",
+        lambda: "$\\frac{a}$ " + w(2, 5),
+        lambda: "$\\sqrt$ $\\frac$ " + w(2, 5),
+        lambda: "\\sqrt{x}{y}{z}",
+        lambda: "{" * rng.randint(1, 5) + w(2, 10),
+        lambda: "}" * rng.randint(1, 5) + w(2, 10),
+        lambda: "\\begingroup " + w(1, 4) if rng.random() < 0.5 else "\\endgroup " + w(1, 4),
+        lambda: "\\stoplist " + w(2, 10),
+        lambda: "\\item " + w(2, 10),
+        lambda: "\\startlist\\item %s\\stoplist\\stoplist\\stoplist" % w(1, 5),
+        lambda: "\\footnote{%s\\footnote{%s}%s}" % (w(1, 10), w(1, 10), w(0, 5)),
+        lambda: "\\footnote{\\footnote{\\footnote{%s}}}" % w(1, 5),
+        lambda: "$x\\footnote{%s}+y$ " % w(1, 10),
+        lambda: "$$x\\footnote{%s}\\eqnumber$$ " % w(1, 10),
+        lambda: "\\hbox{\\section{%s} %s}" % (w(1, 3), w(1, 5)),
+        lambda: "\\vbox{\\section{%s}\\footnote{%s}}" % (w(1, 3), w(1, 5)),
+        lambda: "\\centreline{\\section{%s}}" % w(1, 3),
+        lambda: "$\\section{%s}$" % w(1, 3),
+        lambda: "\\hbox{\\startlist\\item %s\\stoplist}" % w(1, 5),
+        lambda: "\\footnote{\\startlist\\item %s\\stoplist}" % w(1, 5),
+        lambda: "\\section{\\footnote{%s}%s}" % (w(1, 5), w(1, 3)),
+        lambda: " ".join(rng.choice(MORSK_TEXT_MATH) for _ in range(rng.randint(1, 4))) + " " + w(1, 5) + "\n\n",
+        lambda: "$$%s$$" % rng.choice(["\\eqnumber x", "x\\eqnumber y", "\\frac{\\eqnumber}{x}", "\\left(x\\eqnumber",
+                                       "\\right) x", "\\left( \\left[ x \\right)", "x^^", "_x", "\\section{x}"]),
+        lambda: "$%s$" % rng.choice(["\\eqnumber", "x^{y}^{z}", "x_1_2", "\\left(", "\\right)", "\\sum\\limits",
+                                     "\\frac{a}{b}\\over c", "\\sqrt\\sqrt", "\\newpage", "$"]),
+        # the format's macros and registers redefined
+        lambda: rng.choice(["\\def\\section#1{\\bold #1\\par}", "\\def\\section{}", "\\let\\section\\footnote",
+                            "\\let\\footnote\\relax", "\\def\\footnote#1#2{#2}", "\\let\\footnote\\section",
+                            "\\let\\stoplist\\relax", "\\let\\startlist\\stoplist", "\\def\\item{\\par--}",
+                            "\\def\\newpage{}", "\\let\\finish\\relax", "\\def\\centreline#1{\\hbox{#1}}",
+                            "\\let\\bold\\italic", "\\def\\frac#1#2{#1/#2}", "\\let\\sqrt\\frac",
+                            "\\def\\eqnumber{\\eqno(\\romannumeral\\eqcount)}", "\\def\\quad{\\hskip -1em}",
+                            "\\def~{\\linebreak}", "\\let\\heads\\noheads", "\\def\\noheads{\\output={}}",
+                            "\\let\\newpage\\finish", "\\let\\bookten\\bookfive",
+                            "\\font\\bookten=book at 30pt \\bookten", "\\font\\boldten=mono at 2pt",
+                            "\\let\\maxdimen\\relax", "\\def\\space{}", "\\let\\empty\\par",
+                            "\\def\\sum{\\mathop{\\Sigma}}", "\\let\\alpha\\frac", "\\def\\claimcount{\\claimbox}"]),
+        lambda: rng.choice(["\\count0=-5 ", "\\count0=2147483647 ", "\\count0=-2147483647 ", "\\noteno=2147483647 ",
+                            "\\sectionno=-3 ", "\\eqcount=2147483647 ", "\\subsectionno=99999 ",
+                            "\\listindent=-50pt ", "\\listindent=\\maxdimen ", "\\maxdimen=-1pt ",
+                            "\\count254=0 ", "\\count254=-1000 ", "\\count254=100000 ", "\\dimen254=0pt ",
+                            "\\dimen254=1pt ", "\\dimen254=-5pt ", "\\skip254=-100pt plus -1fil ",
+                            "\\count10=300 ", "\\count10=-5 ", "\\count19=0 ", "\\count19=250 ", "\\count14=300 ",
+                            "\\count20=100 ", "\\count11=-3 "]) + rng.choice(["", w(1, 5), "\\footnote{%s}" % w(1, 5),
+                                                                             "\\claimcount\\x \\x=1 ", "\\claimbox\\b "
+                                                                             "\\setbox\\b\\hbox{x}\\box\\b ",
+                                                                             "\\claiminsert\\i \\insert\\i{x}",
+                                                                             "\\section{%s}" % w(1, 3)]),
+        lambda: morsk_claims(rng),
+        lambda: "\\%s\\%s\\%s " % (rng.choice([c for c, _ in MORSK_CLAIMS]), rng.choice(["section", "x", "count",
+                                                                                           "par", "relax", "y"]),
+                                   rng.choice(["relax", "x", "par"])),
+        lambda: "\\mark{%s}%s" % (rng.choice(["", "\\noexpand\\footnote{x}", "\\noexpand\\section{x}", "$x^2$",
+                                              "\\noexpand\\par", "\\the\\count0", "\\noexpand\\newpage", "\\string{",
+                                              "\\noexpand\\mark{x}", "\\noexpand\\firstmark", "#", "&",
+                                              "\\noexpand\\hrule", "\\noexpand\\vskip 10pt", "\\noexpand\\eqnumber",
+                                              "\\noexpand\\item", "\\noexpand\\stoplist", "\\noexpand\\finish",
+                                              "\\noexpand\\noheads", "\\noexpand\\linebreak",
+                                              "\\number\\sectionno\\space\\romannumeral 99", w(40, 120)]),
+                                  w(0, 10)),
+        lambda: rng.choice(["\\noheads ", "\\heads ", "\\noheads\\heads ", "\\heads\\noheads "]),
+        lambda: "\\errorstopmode " if rng.random() < 0.1 else rng.choice(["\\scrollmode ", "\\batchmode ",
+                                                                          "\\nonstopmode "]),
+        lambda: "\\input doc " if rng.random() < 0.1 else "\\endinput ",
+    ]
+    return rng.choice(kinds)()
+
+
+def morsk_setting(rng):
+    """Pages and output routines out of the ordinary."""
+    kinds = [
+        lambda: "\\vsize=%s " % rng.choice(["100pt", "50pt", "20pt", "1pt", "0pt", "-10pt", "2in", "\\maxdimen",
+                                            "30pt", dim(rng)]),
+        lambda: "\\hsize=%s " % rng.choice(["3in", "100pt", "20pt", "1pt", "0pt", "-5pt", "\\maxdimen", dim(rng)]),
+        lambda: "\\vsize=%s \\hsize=%s " % (rng.choice(["30pt", "60pt", "1pt"]), rng.choice(["40pt", "2in", "5pt"])),
+        lambda: "\\%s=%s " % (rng.choice(["baselineskip", "parskip", "topskip", "splittopskip", "leftskip",
+                                          "rightskip", "parfillskip", "abovedisplayskip"]), glue(rng)),
+        lambda: "\\%s=%s " % (rng.choice(["maxdepth", "parindent", "emergencystretch", "hangindent", "splitmaxdepth",
+                                          "boxmaxdepth", "hoffset", "voffset", "lineskiplimit"]), dim(rng)),
+        lambda: "\\%s=%d " % (rng.choice(["tolerance", "pretolerance", "looseness", "clubpenalty", "widowpenalty",
+                                          "interlinepenalty", "floatingpenalty", "holdinginserts", "maxdeadcycles",
+                                          "hangafter", "outputpenalty", "hbadness", "vbadness"]),
+                              rng.choice([-1, 0, 1, 3, 10000, 2**31 - 1, -10000, rng.randint(-100, 100)])),
+        lambda: "\\output={%s}" % rng.choice([
+            "", "\\shipout\\box255", "\\unvbox255 \\penalty\\outputpenalty", "\\global\\setbox0\\box255",
+            "\\setbox0\\box255 \\deadcycles=0 ", "\\shipout\\vbox{\\unvbox255}", "\\footnote{x}\\shipout\\box255",
+            "\\section{x}\\shipout\\box255", "\\shipout\\vbox{\\box254 \\box255}\\global\\advance\\count0 1 ",
+            "\\shipout\\box255 \\global\\output={}", "\\showbox255 \\shipout\\box255",
+            "\\setbox1\\vsplit255 to 20pt \\shipout\\box1 \\unvbox255 ",
+            "\\shipout\\hbox{\\firstmark\\botmark\\topmark\\box255}", "\\global\\holdinginserts=1 \\shipout\\box255"]),
+        lambda: "\\everypar={%s}" % rng.choice(["\\footnote{p}", "\\noindent", "\\quad", "\\mark{p}", "$x$"]),
+    ]
+    return rng.choice(kinds)()
+
+
+def morsk_piece(rng):
+    r = rng.random()
+    if r < 0.34:
+        return morsk_paragraph(rng)
+    if r < 0.40:
+        return "\\section{%s}\n%s" % (morsk_title(rng) if rng.random() < 0.3 else morsk_words(rng, rng.randint(1, 5), 3),
+                                      morsk_paragraph(rng, 5, 60))
+    if r < 0.43:
+        return "\\subsection{%s}\n%s" % (morsk_words(rng, rng.randint(1, 5), 3) if rng.random() < 0.8
+                                         else morsk_title(rng), morsk_paragraph(rng, 5, 40))
+    if r < 0.48:
+        return morsk_list(rng) + "\n"
+    if r < 0.49:
+        return morsk_deep_list(rng)
+    if r < 0.52:
+        return "%s\\footnote{%s}%s" % (morsk_words(rng, rng.randint(0, 10)), morsk_words(rng, rng.randint(100, 500)),
+                                       morsk_paragraph(rng, 5, 30))
+    if r < 0.58:
+        return morsk_display(rng)
+    if r < 0.60:
+        return "%s $%s$ %s" % (morsk_words(rng, rng.randint(0, 10)), morsk_deep(rng, rng.choice([3, 6, 9, 12, 15, 20, 30])),
+                               morsk_paragraph(rng, 1, 10))
+    if r < 0.62:
+        return "\\centreline{%s}\n" % morsk_words(rng, rng.randint(0, 12))
+    if r < 0.65:
+        return rng.choice(["\\smallgap", "\\mediumgap", "\\biggap", "\\newpage", "\\newpage", "\\linebreak",
+                           "\\vskip 2in", "\\newpage\\newpage"]) + "\n"
+    if r < 0.67:
+        return morsk_pages(rng)
+    if r < 0.73:
+        return morsk_setting(rng)
+    if r < 0.85:
+        return morsk_misuse(rng)
+    if r < 0.91:
+        return structured_piece(rng, 2) + "\n"
+    if r < 0.95:
+        return "$%s$\n" % math_formula(rng)
+    if r < 0.96:
+        return math_piece(rng) + "\n"
+    return align_piece(rng) + "\n"
+
+
+def gen_morsk(rng, ctx):
+    if not ctx.get("morsk"):
+        return gen_structured(rng, ctx)  # the build has dumped no format
+    mode = rng.choice(["\\scrollmode"] * 7 + ["\\batchmode"] * 4 + ["\\nonstopmode"] * 4 + [""])
+    body = [morsk_setting(rng) for _ in range(rng.choice([0, 0, 0, 1, 2]))]
+    body += [morsk_piece(rng) for _ in range(rng.randint(3, 50))]
+    end = rng.choice(["\\finish", "\\finish", "\\finish", "\\end", "\\end", "\\newpage\\end", "", ""])
+    doc = "&morsk %s\\catcode`\\&=14 \\input doc\n\\catcode`\\&=4 %s%s\n%s\n" % (
+        mode, LOOP, "\n".join(body), end)
+    return morsk_wrap(doc), None, {}
+
+
 GENERATORS = {
     "mutate": gen_mutate,
     "primitives": gen_primitives,
@@ -564,20 +901,32 @@ GENERATORS = {
     "dialogue": gen_dialogue,
     "font": gen_font,
     "format": gen_format,
+    "morsk": gen_morsk,
 }
 
 # ---------------------------------------------------------------- running
 
 def prepare_template(engine_dir):
+    """The directory every run starts from: the string pool, the fixture
+    fonts and, when the build has dumped it, the format morsk and its fonts
+    (book.zol is the same font in both)."""
     tpl = tempfile.mkdtemp(prefix="vokfuzz-tpl-")
     os.makedirs(os.path.join(tpl, "Vokformats"))
     shutil.copy(os.path.join(ROOT, "Vokformats", "vok.pool"), os.path.join(tpl, "Vokformats"))
     os.makedirs(os.path.join(tpl, "Vokfonts"))
-    fonts = os.path.join(engine_dir, "fonts")
-    if os.path.isdir(fonts):
-        for name in os.listdir(fonts):
-            shutil.copy(os.path.join(fonts, name), os.path.join(tpl, "Vokfonts"))
+    fmt = os.path.join(engine_dir, "run", "Vokformats", "morsk.fmt")
+    if os.path.exists(fmt):
+        shutil.copy(fmt, os.path.join(tpl, "Vokformats"))
+        for path in glob.glob(os.path.join(engine_dir, "run", "Vokfonts", "*.zol")):
+            shutil.copy(path, os.path.join(tpl, "Vokfonts"))
+    for name in fixture_fonts(engine_dir):  # the fixture's own, whatever the format brought
+        shutil.copy(os.path.join(engine_dir, "fonts", name), os.path.join(tpl, "Vokfonts"))
     return tpl
+
+
+def fixture_fonts(engine_dir):
+    fonts = os.path.join(engine_dir, "fonts")
+    return sorted(os.listdir(fonts)) if os.path.isdir(fonts) else []
 
 
 def limits(timeout):
@@ -774,13 +1123,15 @@ def replay(a):
 
 def generator_context(engine, tpl, timeout, withformat=True):
     """What the generators draw from: the corpus, the pool's words, the
-    fixture fonts and, when asked, a format the engine dumps."""
+    fixture fonts, when asked a format the engine dumps, and whether the
+    template holds the format morsk."""
     fonts = {}
-    for name in sorted(os.listdir(os.path.join(tpl, "Vokfonts"))):
+    for name in fixture_fonts(os.path.dirname(os.path.abspath(engine))):  # not the format's fonts
         with open(os.path.join(tpl, "Vokfonts", name), "rb") as f:
             fonts[name] = f.read()
     return {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
-            "format": dumped_format(engine, tpl, timeout) if withformat else None}
+            "format": dumped_format(engine, tpl, timeout) if withformat else None,
+            "morsk": os.path.exists(os.path.join(tpl, "Vokformats", "morsk.fmt"))}
 
 
 def campaign(gens, seed, runs):

@@ -143,9 +143,45 @@ int Argumentcount() { return argcount; }
 
 const char* Argument(int i) { return (i >= 0 && i < argcount) ? argvalues[i] : ""; }
 
+// The moment SOURCE_DATE_EPOCH names, in UTC, so that a run can be repeated
+// byte for byte. Only a row of decimal digits counts: no blanks, no sign,
+// no fraction, nothing beyond the platform's time type or past the last
+// second of the year 9999 (the years printed are four digits wide).
+// Anything else is refused with one line on the terminal, said once per
+// run, however often the clock is read.
+namespace {
+constexpr std::int64_t Lastepochsecond = 253402300799;  // 9999-12-31 23:59:59 UTC
+bool epochwarned = false;
+
+bool Epochmoment(const char* text, std::time_t& t) {
+  if (*text == '\0') return false;
+  std::int64_t v = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + (*p - '0');
+    if (v > Lastepochsecond) return false;  // also keeps v far inside 64 bits
+  }
+  if (static_cast<std::int64_t>(static_cast<std::time_t>(v)) != v) return false;  // narrow time_t
+  t = static_cast<std::time_t>(v);
+  return true;
+}
+}  // namespace
+
 Clocktime Now() {
-  std::time_t t = std::time(nullptr);
   std::tm tmv{};
+  std::time_t t;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && Epochmoment(epoch, t) && gmtime_r(&t, &tmv) != nullptr)
+    return Clocktime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min};
+  if (epoch != nullptr && !epochwarned) {
+    epochwarned = true;
+    Writetext(Terminalout(),
+              "SOURCE_DATE_EPOCH is not a whole number of seconds up to the year 9999;"
+              " using the current time.");
+    Writelineend(Terminalout());
+  }
+  t = std::time(nullptr);
+  tmv = std::tm{};
   localtime_r(&t, &tmv);
   return Clocktime{tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min};
 }

@@ -58,6 +58,10 @@ const char* Argument(int i);
 struct Clocktime {
   int year, month, day, hour, minute;
 };
+// The local time; or, when SOURCE_DATE_EPOCH holds a whole number of seconds
+// since 1970-01-01 00:00 UTC, that moment in UTC, so that runs repeat byte
+// for byte. A value that is not one (empty, a sign, a fraction, past the
+// year 9999) is refused with one line on standard output, once per run.
 Clocktime Now();
 
 [[noreturn]] void Exitprocess(int status);

@@ -63,6 +63,12 @@ Docresult Rundocument(const Docoptions& options) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : options.env) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     int in = open(inpath.c_str(), O_RDONLY);
     int out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -129,6 +135,26 @@ Docresult Rundoc(const std::string& text, const std::string& input,
   o.args = {name};
   o.files = files;
   o.files[name + ".vok"] = text;
+  o.input = input;
+  return Rundocument(o);
+}
+
+Docoptions Morskoptions(const std::string& text, const std::string& name) {
+  Docoptions o;
+  o.args = {"&morsk", name};
+  o.files[name + ".vok"] = text;
+  const fs::path run = VOK_RUN_DIR;
+  o.files["Vokformats/morsk.fmt"] = Readwhole(run / "Vokformats" / "morsk.fmt");
+  for (const auto& entry : fs::directory_iterator(run / "Vokfonts"))
+    if (entry.path().extension() == ".zol")
+      o.files["Vokfonts/" + entry.path().filename().string()] = Readwhole(entry.path());
+  return o;
+}
+
+Docresult Runmorsk(const std::string& text, const std::string& input,
+                   const std::map<std::string, std::string>& files, const std::string& name) {
+  Docoptions o = Morskoptions(text, name);
+  for (const auto& [file, contents] : files) o.files[file] = contents;
   o.input = input;
   return Rundocument(o);
 }

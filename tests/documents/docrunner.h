@@ -34,6 +34,8 @@ struct Docoptions {
                                                //   instead of the real one
   int timeoutseconds = 30;                     // the run is killed after this
   bool checkdvi = true;                        // a page output file the decoder rejects fails the test
+  std::map<std::string, std::string> env;      // environment variables set for the run (an empty
+                                               //   value removes the variable)
 };
 
 struct Docresult {
@@ -57,6 +59,15 @@ std::string Readfile(const std::string& path);
 // standard input and these further files (relative name -> contents).
 Docresult Rundoc(const std::string& text, const std::string& input = "",
                  const std::map<std::string, std::string>& files = {}, const std::string& name = "doc");
+
+// Runs the document name.vok holding text as a user's document starting
+// from the project's format: the first line is "&morsk name", and the
+// directory holds the format and the fonts that the build left in its run
+// directory (VOK_RUN_DIR). Further files and options as for Rundocument.
+Docresult Runmorsk(const std::string& text, const std::string& input = "",
+                   const std::map<std::string, std::string>& files = {}, const std::string& name = "doc");
+// Options for such a run, for tests that change more before running it.
+Docoptions Morskoptions(const std::string& text, const std::string& name = "doc");
 
 // Category codes a test document without a format sets first: braces and
 // the parameter character.

@@ -62,7 +62,7 @@ TEST_F(Filenametest, NamesSplitAtTheLastSlashAndTheFirstDotAfterIt) {
       {"a.b.c", "", "a", ".b.c"},
       {"a.b/c", "a.b/", "c", ""},
       {".x", "", "", ".x"},
-      {"plain", "", "plain", ""},
+      {"story", "", "story", ""},
       {"f.", "", "f", "."},
       {"/abs/p.q/r.s.t", "/abs/p.q/", "r", ".s.t"},
       {"story.vok more", "", "story", ".vok"},  // a blank ends the name

@@ -46,7 +46,11 @@ class Linebreaktest : public Enginetest {
     ASSERT_GT(f_, 0);
     Hashtext(Fontidbase + f_) = static_cast<Halfword>(Makestr("r"));
     Hyphenchar[f_] = '-';
-    // The values a plain document has.
+    // Line-breaking parameters of the kind a document's format sets as its
+    // defaults (the project's format, formats/morsk.vok, sets its own), fixed
+    // here so that the demerits below can be worked out by hand; the
+    // inter-line and first-line penalties are small ones of this fixture's
+    // own, so that each term of a penalty between lines can be told apart.
     Parfirstpassthreshold() = 100;
     Parsecondpassthreshold() = 200;
     Parperlinecost() = 10;

@@ -230,7 +230,7 @@ TEST_F(Showboxtest, WhatsitsOfEverySubtype) {
   Writestream(open) = 3;
   Openname(open) = static_cast<Halfword>(Makestr("notes"));
   Openarea(open) = static_cast<Halfword>(Makestr("out/"));
-  Openext(open) = static_cast<Halfword>(Makestr(".tex"));
+  Openext(open) = static_cast<Halfword>(Makestr(".txt"));
   const int32_t write = Whatsit(Writenode, Writenodesize);
   Writetokens(write) = static_cast<Halfword>(Storedletters("hi"));
   Writestream(write) = 16;
@@ -247,7 +247,7 @@ TEST_F(Showboxtest, WhatsitsOfEverySubtype) {
   Langrightmin(lang) = 4;
   const int32_t other = Whatsit(5, Writenodesize);
   EXPECT_EQ(Shown(Chain({open, write, write2, close, special, lang, other})),
-            Lines({"\\openout3=out/notes.tex", "\\write*{hi}", "\\write-{lo}", "\\closeout15",
+            Lines({"\\openout3=out/notes.txt", "\\write*{hi}", "\\write-{lo}", "\\closeout15",
                    "\\special{sp}", "\\setlanguage3 (hyphenation minima 2,4)", "[unknown whatsit]"}));
 }
 
