@@ -247,20 +247,39 @@ TEST(Morsk, TheFormatAndTheBareTablesInOneSuite) {
   EXPECT_TRUE(Has(b.terminal, "[undefined][0.0pt][12]")) << b.terminal;
 }
 
-TEST(Morsk, AFontMissingAtTheDumpLeavesNoFormat) {
-  // The dump as the build runs it, with the bold face missing.
+// The dump as the build runs it: the format's macro files and the run
+// directory's fonts but those left out, and "morsk \dump" as the first line.
+Docoptions Dumpoptions(const std::string& leaveout = "") {
   Docoptions o;
   o.args = {"morsk", "\\dump"};
   for (const auto& entry : fs::directory_iterator(fs::path(VOK_SOURCE_DIR) / "formats"))
     if (entry.path().extension() == ".vok")
       o.files[entry.path().filename().string()] = Readfile(entry.path().string());
   for (const auto& entry : fs::directory_iterator(Rundir + "/Vokfonts"))
-    if (entry.path().filename() != "bold.zol")
+    if (entry.path().filename() != leaveout)
       o.files["Vokfonts/" + entry.path().filename().string()] = Readfile(entry.path().string());
-  Docresult r = Rundocument(o);
+  return o;
+}
+
+TEST(Morsk, AFontMissingAtTheDumpLeavesNoFormat) {
+  Docresult r = Rundocument(Dumpoptions("bold.zol"));
   EXPECT_EQ(r.status, 3) << r.terminal;
   EXPECT_TRUE(Has(r.log, "! Font \\boldten=bold could not be loaded: its metric file was not found.\n")) << r.log;
   EXPECT_FALSE(r.files.count("morsk.fmt"));
+}
+
+TEST(Morsk, TwoDumpsAtOneMomentAreTheSame) {
+  // 1700000000 seconds is 2023-11-14 22:13 UTC.
+  Docoptions o = Dumpoptions();
+  o.env["SOURCE_DATE_EPOCH"] = "1700000000";
+  Docresult a = Rundocument(o);
+  o.env["TZ"] = "UTC+7";
+  Docresult b = Rundocument(o);
+  ASSERT_EQ(a.status, 0) << a.log;
+  ASSERT_TRUE(a.files.count("morsk.fmt"));
+  EXPECT_TRUE(Has(a.log, "\n (format=morsk 2023.11.14)\n")) << a.log;
+  EXPECT_TRUE(a.files["morsk.fmt"] == b.files["morsk.fmt"]);
+  EXPECT_EQ(a.log, b.log);
 }
 
 TEST(Morsk, TheLauncherTypesetsADocumentWhereItLies) {
