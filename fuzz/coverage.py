@@ -42,6 +42,10 @@ def main():
                 ["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "vok", "fixturefonts"]):
         if subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode != 0:
             sys.exit("coverage: building failed: " + " ".join(cmd))
+    if "morsk" in a.generators.split(","):  # the format its documents start from
+        if subprocess.run(["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "morskformat"],
+                          stdout=subprocess.DEVNULL).returncode != 0:
+            print("coverage: the format morsk could not be dumped; its generator falls back to structured")
     for f in glob.glob(os.path.join(BUILD, "**", "*.gcda"), recursive=True):
         os.remove(f)
     engine = os.path.join(BUILD, "vok")

@@ -583,7 +583,7 @@ MATH_ORD = ["x", "y", "z", "n", "i", "k", "f", "0", "1", "2", "10", "\\infty", "
 MATH_BIN = ["+", "-", "*", "/", "\\times", "\\cdot", "\\pm", "\\mp", "\\div", "\\ast", "\\circ", "\\cup", "\\cap"]
 MATH_REL = ["=", "<", ">", ":", "\\leq", "\\geq", "\\neq", "\\approx", "\\equiv", "\\sim", "\\in", "\\subset",
             "\\supset", "\\to", "\\leftarrow", "\\rightarrow", "\\mapsto", "\\le", "\\ge", "\\ne"]
-MATH_OPS = ["\\sum", "\\prod", "\\int", "\\intop", "\\lim", "\\max", "\\min", "\\sin", "\\cos", "\\tan", "\\log",
+MATH_OPS = ["\\sum", "\\prod", "\\int", "\\lim", "\\max", "\\min", "\\sin", "\\cos", "\\tan", "\\log",
             "\\exp"]
 MORSK_DELIMS = [("(", ")"), ("[", "]"), ("\\langle", "\\rangle"), ("\\lbrace", "\\rbrace"), ("\\{", "\\}"),
                 ("\\vert", "\\vert"), ("|", "|"), (".", ")"), ("(", "."), ("<", ">"), ("/", "/"), (".", ".")]
@@ -671,9 +671,9 @@ def morsk_words(rng, n, depth=0):
         elif r < 0.9:
             out.append(rng.choice(["~", "\\quad", "\\qquad", "\\enspace", "\\nobreak", "\\allowbreak", "\\linebreak",
                                    "\\%", "\\&", "\\#", "\\$", "\\_", "\\space", "\\empty", "A\\&B", "5\\%"]))
-        elif r < 0.96:
+        elif r < 0.985:
             out.append("$%s$" % morsk_formula(rng, rng.randint(0, 2)))
-        else:
+        else:  # more notes than a page has room for would pile up from page to page
             out.append("\\footnote{%s}" % morsk_words(rng, rng.randint(1, 40), depth + 1))
     return " ".join(out)
 
@@ -815,8 +815,8 @@ def morsk_misuse(rng):
 def morsk_setting(rng):
     """Pages and output routines out of the ordinary."""
     kinds = [
-        lambda: "\\vsize=%s " % rng.choice(["100pt", "50pt", "20pt", "1pt", "0pt", "-10pt", "2in", "\\maxdimen",
-                                            "30pt", dim(rng)]),
+        lambda: "\\vsize=%s " % (rng.choice(["100pt", "50pt", "20pt", "1pt", "0pt", "-10pt", "2in", "30pt", "5in"])
+                                  if rng.random() < 0.9 else rng.choice(["\\maxdimen", dim(rng)])),
         lambda: "\\hsize=%s " % rng.choice(["3in", "100pt", "20pt", "1pt", "0pt", "-5pt", "\\maxdimen", dim(rng)]),
         lambda: "\\vsize=%s \\hsize=%s " % (rng.choice(["30pt", "60pt", "1pt"]), rng.choice(["40pt", "2in", "5pt"])),
         lambda: "\\%s=%s " % (rng.choice(["baselineskip", "parskip", "topskip", "splittopskip", "leftskip",
@@ -827,14 +827,20 @@ def morsk_setting(rng):
                                           "interlinepenalty", "floatingpenalty", "holdinginserts", "maxdeadcycles",
                                           "hangafter", "outputpenalty", "hbadness", "vbadness"]),
                               rng.choice([-1, 0, 1, 3, 10000, 2**31 - 1, -10000, rng.randint(-100, 100)])),
+        # routines that leave the notes in their box keep them there, page after page; material a
+        # routine leaves behind would make a page of its own for ever
         lambda: "\\output={%s}" % rng.choice([
             "", "\\shipout\\box255", "\\unvbox255 \\penalty\\outputpenalty", "\\global\\setbox0\\box255",
-            "\\setbox0\\box255 \\deadcycles=0 ", "\\shipout\\vbox{\\unvbox255}", "\\footnote{x}\\shipout\\box255",
-            "\\section{x}\\shipout\\box255", "\\shipout\\vbox{\\box254 \\box255}\\global\\advance\\count0 1 ",
-            "\\shipout\\box255 \\global\\output={}", "\\showbox255 \\shipout\\box255",
-            "\\setbox1\\vsplit255 to 20pt \\shipout\\box1 \\unvbox255 ",
-            "\\shipout\\hbox{\\firstmark\\botmark\\topmark\\box255}", "\\global\\holdinginserts=1 \\shipout\\box255"]),
-        lambda: "\\everypar={%s}" % rng.choice(["\\footnote{p}", "\\noindent", "\\quad", "\\mark{p}", "$x$"]),
+            "\\setbox0\\box255 \\setbox0\\box254 \\deadcycles=0 ", "\\shipout\\vbox{\\unvbox255 \\box254}",
+            "\\setbox0\\vbox{\\footnote{x}}\\shipout\\vbox{\\box255 \\box254}",
+            "\\setbox0\\vbox{\\section{x}}\\shipout\\box255 \\setbox0\\box254 ",
+            "\\shipout\\vbox{\\box254 \\box255}\\global\\advance\\count0 1 ", "\\shipout\\box255 \\global\\output={}",
+            "\\showbox255 \\shipout\\box255 \\showbox254 \\setbox0\\box254 ",
+            "\\setbox1\\vsplit255 to 20pt \\shipout\\box1 \\unvbox255 \\unvbox254 ",
+            "\\shipout\\hbox{\\firstmark\\botmark\\topmark\\box255\\box254}",
+            "\\global\\holdinginserts=1 \\shipout\\box255"]),
+        lambda: "\\everypar={%s}" % rng.choice(["\\ifnum\\count3=0 {\\count3=1 \\footnote{p}}\\fi", "\\noindent",
+                                                 "\\quad", "\\mark{p}", "$x$"]),  # no note in every note's own paragraph
     ]
     return rng.choice(kinds)()
 
@@ -872,13 +878,19 @@ def morsk_piece(rng):
         return morsk_setting(rng)
     if r < 0.85:
         return morsk_misuse(rng)
-    if r < 0.91:
-        return structured_piece(rng, 2) + "\n"
-    if r < 0.95:
+    if r < 0.90:
+        for _ in range(3):  # delimiters from a font at 0.01pt take millions of pieces: not too often
+            piece = structured_piece(rng, 2)
+            if "at 0.01pt" not in piece:
+                break
+        return piece + "\n"
+    if r < 0.93:
         return "$%s$\n" % math_formula(rng)
-    if r < 0.96:
+    if r < 0.94:
         return math_piece(rng) + "\n"
-    return align_piece(rng) + "\n"
+    if r < 0.96:
+        return align_piece(rng) + "\n"
+    return morsk_paragraph(rng)
 
 
 def gen_morsk(rng, ctx):
@@ -887,7 +899,7 @@ def gen_morsk(rng, ctx):
     mode = rng.choice(["\\scrollmode"] * 7 + ["\\batchmode"] * 4 + ["\\nonstopmode"] * 4 + [""])
     body = [morsk_setting(rng) for _ in range(rng.choice([0, 0, 0, 1, 2]))]
     body += [morsk_piece(rng) for _ in range(rng.randint(3, 50))]
-    end = rng.choice(["\\finish", "\\finish", "\\finish", "\\end", "\\end", "\\newpage\\end", "", ""])
+    end = rng.choice(["\\finish"] * 4 + ["\\end"] * 2 + ["\\newpage\\end", ""])  # or the terminal input ends
     doc = "&morsk %s\\catcode`\\&=14 \\input doc\n\\catcode`\\&=4 %s%s\n%s\n" % (
         mode, LOOP, "\n".join(body), end)
     return morsk_wrap(doc), None, {}
