@@ -1,6 +1,7 @@
-# Shell routines that bench/run-paragraphs and bench/run-pages share: a
-# working directory for the engine, and medians of whole runs. Sourced,
-# not run; the caller sets $root (the project) and $build (the build).
+# Shell routines that the benchmark scripts share: a working directory for
+# the engine (with the format, for those that start from it), and medians
+# of whole runs. Sourced, not run; the caller sets $root (the project) and
+# $build (the build).
 
 # A fresh temporary directory as the working directory, holding what a
 # user's would: Vokformats/, Vokfonts/ with the book font, and the
@@ -13,6 +14,15 @@ Workdir() {
   cp "$build/fonts/book.zol" "$dir/Vokfonts/"
   cp "$root/bench/layout.vok" "$root/bench/patterns.vok" "$dir/"
   cd "$dir" || exit 2
+}
+
+# Formatdir: puts the build's format morsk and its fonts into the working
+# directory, for documents that start with "&morsk". Needs $build.
+Formatdir() {
+  [ -f "$build/run/Vokformats/morsk.fmt" ] ||
+    { echo "no $build/run/Vokformats/morsk.fmt (build it first)" >&2; exit 2; }
+  cp "$build/run/Vokformats/morsk.fmt" Vokformats/
+  cp "$build/run/Vokfonts/"*.zol Vokfonts/
 }
 
 # The middle value of the numbers on standard input (the lower middle one

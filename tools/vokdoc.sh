@@ -2,7 +2,7 @@
 # vokdoc: typesets a document starting from the project's format, from any
 # directory. The build installs it beside the engine as build/vokdoc.
 #
-#   vokdoc [DOCUMENT[.vok]]
+#   vokdoc DOCUMENT[.vok]
 #
 # The engine runs in a private working directory that holds what it looks
 # for beside the document: Vokformats/ (the string pool and morsk.fmt from
