@@ -40,8 +40,10 @@
 #
 # The space is 80 with 40 of stretch and 26 of shrink; the extra space
 # after a sentence 32. Kerns: a capital with a diagonal or an overhang
-# against a round or a stop (A V, T o, P ., ...), and f against what
-# would touch its hook.
+# against a round or a stop (A V, T o, P ., ...), A and L against a
+# following apostrophe or closing quote (the kern is made with the first
+# ', before '' becomes a ligature), and f against what would touch its
+# hook.
 designsize 10
 checksum 0x424B3236
 units 256
@@ -63,7 +65,7 @@ char A width 186 height 180
   kern v -6
   kern w -6
   kern y -6
-  kern #17 -12
+  kern ' -12
 char B width 174 height 180
 char C width 180 height 180
 char D width 198 height 180
@@ -88,7 +90,7 @@ char L width 148 height 180
   kern V -18
   kern W -14
   kern Y -18
-  kern #17 -16
+  kern ' -16
 char M width 240 height 180
 char N width 196 height 180
 char O width 206 height 180
@@ -148,7 +150,6 @@ char f width 74 height 186 italic 20
   lig f #11
   lig l #13
   kern ' 10
-  kern #17 10
   kern ) 10
   kern ? 10
   kern ! 10
@@ -196,7 +197,6 @@ char #11 width 142 height 186 italic 20
   lig i #14
   lig l #15
   kern ' 10
-  kern #17 10
 char #12 width 134 height 186
 char #13 width 134 height 186
 char #14 width 202 height 186

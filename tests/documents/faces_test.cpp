@@ -66,6 +66,8 @@ TEST(Faces, WordsInBookAreAsWideAsTheirPartsSumUp) {
       // = -12 and -92 + 12; then v, e: 560
       {"na\\\"\\i ve", 136 + 118 + (-12 + 92 - 80) + 68 + 122 + 116},
       {"``Hi''", 108 + 196 + 68 + 108},            // the opening quote, H, i, the closing one: 480
+      // A's kern with the first ' comes before '' becomes the quote: 538
+      {"``LA''", 108 + 148 + 186 - 12 + 108},
   };
   std::string text;
   for (const Case& c : cases) text += "\\setbox0\\hbox{" + c.text + "}\\message{[\\number\\wd0]}\n";
