@@ -1,6 +1,6 @@
-// The text faces of the morsk format, run from the dumped format: words set
-// in book are as wide as their characters, ligatures and kerns add up to
-// by the font description; `` and '' become one character each in every
+// The text faces of the morsk format, run from the dumped format: a word
+// set in book is as wide as its characters, ligatures and kerns add up to
+// in the font description; `` and '' become one character each in every
 // face; the accent commands put the current face's accent over a letter
 // where \accent's rule places it, in every face and after a face switch;
 // and an accent over a character the face lacks is reported in the log
