@@ -573,8 +573,10 @@ MORSK_WORDS = ["the", "a", "of", "and", "to", "in", "is", "that", "for", "it", "
                "office", "affix", "fluffy", "waffle", "AVAT", "Tofa", "loose", "sealy", "taffy", "Wax",
                "between", "however", "together", "breaking", "columns", "footnotes", "sections", "boxes",
                "glue", "penalty", "badness", "stretch", "shrink", "kerning", "ligature", "formula",
-               "display", "equation", "number", "running", "heads", "margin", "indentation", "spacing"]
-MORSK_PUNCT = ["", "", "", "", ",", ".", ";", ":", "?", "!", ")", "'", "--", "---"]
+               "display", "equation", "number", "running", "heads", "margin", "indentation", "spacing",
+               "``quoted''", "``open", "close''", "caf\\'e", "na\\\"\\i ve", "r\\^ole", "se\\~nor", "\\`a",
+               "\\'{E}t\\'e", "\\\"{\\bold o}", "\\^{\\italic\\i}"]
+MORSK_PUNCT = ["", "", "", "", ",", ".", ";", ":", "?", "!", ")", "'", "''", "--", "---"]
 GREEK = ["alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu",
          "nu", "xi", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega", "Gamma", "Delta",
          "Theta", "Lambda", "Xi", "Pi", "Sigma", "Upsilon", "Phi", "Psi", "Omega"]
@@ -765,6 +767,10 @@ def morsk_misuse(rng):
         lambda: "\\footnote{\\startlist\\item %s\\stoplist}" % w(1, 5),
         lambda: "\\section{\\footnote{%s}%s}" % (w(1, 5), w(1, 3)),
         lambda: " ".join(rng.choice(MORSK_TEXT_MATH) for _ in range(rng.randint(1, 4))) + " " + w(1, 5) + "\n\n",
+        # the accent commands over what is no letter, or nothing at all
+        lambda: rng.choice(["\\'", "\\`{}", "\\^\\par", "\\\"{\\char200}", "\\~{\\char0}", "\\'\\'\\'e",
+                            "\\^{\\hbox{x}}", "$\\'x$", "\\'{\\footnote{x}}", "\\~\\i\\i", "\\\"{\\mono}",
+                            "\\'{\\font\\x=mono at 2pt \\x e}", "\\`\\section{x}"]) + " " + w(1, 5),
         lambda: "$$%s$$" % rng.choice(["\\eqnumber x", "x\\eqnumber y", "\\frac{\\eqnumber}{x}", "\\left(x\\eqnumber",
                                        "\\right) x", "\\left( \\left[ x \\right)", "x^^", "_x", "\\section{x}"]),
         lambda: "$%s$" % rng.choice(["\\eqnumber", "x^{y}^{z}", "x_1_2", "\\left(", "\\right)", "\\sum\\limits",

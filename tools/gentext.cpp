@@ -67,9 +67,11 @@ template <typename T, int N>
 constexpr int Count(T (&)[N]) { return N; }
 
 // Words per page of the book font at 10pt on 12pt, 6.5in by 9in: 54 lines
-// a page of about 14.2 words each on the average, the short last lines of
-// the paragraphs included (measured on this generator's text).
-constexpr int Wordsperpage = 763;
+// a page of about 14.74 words each on the average, the short last lines of
+// the paragraphs included: the words' widths in book, with their spaces
+// and a 20pt indentation, summed over 400 paragraphs of this generator's
+// text (seed 1) give 58019 words in 3935 lines of 6.5in.
+constexpr int Wordsperpage = 796;
 
 // One syllable: an onset of one or two consonants (or none, at the start
 // of a word), a vowel, and now and then a closing consonant before the

@@ -1,9 +1,12 @@
 # bold: the bold text face of the morsk format, beside the roman book.
 # Every printable ASCII character, the f-ligatures at #11..#15 (ff fi fl
-# ffi ffl), the dashes at #1 (--) and #2 (---), the double quote #34
-# (`` and ''), and kerns between capitals and round letters. Widths are
-# the format's table of proportions in 36ths of the quad, widened by a
-# tenth and a stroke; dimensions in 1/1000 of the design size.
+# ffi ffl), the dashes at #1 (--) and #2 (---), the opening and closing
+# double quotes at #16 (``) and #17 (''), the accents at #18..#23 (grave,
+# acute, circumflex, tilde, dieresis, cedilla) and the dotless i at #24,
+# at the codes book gives them, and kerns between capitals and round
+# letters. Widths are the format's table of proportions in 36ths of the
+# quad, widened by a tenth and a stroke; dimensions in 1/1000 of the
+# design size.
 designsize 10
 checksum 0x4D42444C
 units 1000
@@ -134,8 +137,8 @@ char #13 width 620 height 700
 char #14 width 925 height 700
 char #15 width 925 height 700
 
-# Figures, punctuation and signs; the dashes and the double quote,
-# which the ligatures -- --- `` and '' also give.
+# Figures, punctuation and signs; the dashes and the quotes, which the
+# ligatures -- --- `` and '' give.
 char 0 width 560 height 660
 char 1 width 560 height 660
 char 2 width 560 height 660
@@ -176,11 +179,23 @@ char #123 width 560 height 760 depth 240
 char #125 width 560 height 760 depth 240
 char " width 560 height 700
 char ' width 315 height 700
-  lig ' #34
+  lig ' #17
 char ` width 315 height 700
-  lig ` #34
+  lig ` #16
+char #16 width 560 height 700
+char #17 width 560 height 700
 char - width 375 height 270
   lig - #1
 char #1 width 560 height 270
   lig - #2
 char #2 width 1110 height 270
+
+# Accents for \accent, as high as their tops over a letter of x-height,
+# and the dotless i.
+char #18 width 375 height 700
+char #19 width 375 height 700
+char #20 width 500 height 700
+char #21 width 500 height 675
+char #22 width 500 height 675
+char #23 width 375 depth 200
+char #24 width 315 height 450

@@ -1,5 +1,6 @@
 # italic: the italic text face of the morsk format. The same character
-# set as bold (ligatures at #11..#15, dashes at #1 and #2, the quote #34),
+# set as bold (ligatures at #11..#15, dashes at #1 and #2, the quotes at
+# #16 and #17, the accents at #18..#23, the dotless i at #24),
 # narrower by a twentieth, slanted by 0.24 with italic corrections that
 # grow with a letter's height and with how open its top right is.
 # Dimensions in 1/1000 of the design size.
@@ -133,8 +134,8 @@ char #13 width 530 height 700 italic 90
 char #14 width 790 height 700 italic 90
 char #15 width 790 height 700 italic 90
 
-# Figures, punctuation and signs; the dashes and the double quote,
-# which the ligatures -- --- `` and '' also give.
+# Figures, punctuation and signs; the dashes and the quotes, which the
+# ligatures -- --- `` and '' give.
 char 0 width 475 height 660 italic 20
 char 1 width 475 height 660 italic 20
 char 2 width 475 height 660 italic 20
@@ -175,11 +176,23 @@ char #123 width 475 height 760 depth 240
 char #125 width 475 height 760 depth 240 italic 20
 char " width 475 height 700 italic 20
 char ' width 265 height 700 italic 20
-  lig ' #34
+  lig ' #17
 char ` width 265 height 700 italic 20
-  lig ` #34
+  lig ` #16
+char #16 width 475 height 700 italic 20
+char #17 width 475 height 700 italic 20
 char - width 315 height 265
   lig - #1
 char #1 width 475 height 265
   lig - #2
 char #2 width 950 height 265
+
+# Accents for \accent, as high as their tops over a letter of x-height
+# (the engine moves them along the slant), and the dotless i.
+char #18 width 375 height 690
+char #19 width 375 height 690
+char #20 width 500 height 690
+char #21 width 500 height 665
+char #22 width 500 height 665
+char #23 width 375 depth 200
+char #24 width 265 height 440 italic 20

@@ -1,7 +1,12 @@
 # mono: the typewriter face of the morsk format. Every printable ASCII
 # character is 0.52 quad wide, the space too; the space neither stretches
-# nor shrinks, there are no ligatures and no kerns, so text keeps its
-# columns. Dimensions in 1/1000 of the design size.
+# nor shrinks and there are no kerns, so text keeps its columns. The only
+# ligatures are the quotes: `` gives the opening double quote #16 and ''
+# the closing one #17, one column each, as in the other faces; -- and ---
+# stay hyphens. The accents at #18..#23 (grave, acute, circumflex, tilde,
+# dieresis, cedilla) are a column wide, so that \accent strikes them over
+# the letter's column, and #24 is the dotless i, at the codes of book.
+# Dimensions in 1/1000 of the design size.
 designsize 10
 checksum 0x4D4D4F4E
 units 1000
@@ -68,8 +73,7 @@ char x width 520 height 440
 char y width 520 height 440 depth 200
 char z width 520 height 440
 
-# Figures, punctuation and signs; the dashes and the double quote,
-# which the ligatures -- --- `` and '' also give.
+# Figures, punctuation and signs; the quotes that `` and '' give.
 char 0 width 520 height 620
 char 1 width 520 height 620
 char 2 width 520 height 620
@@ -110,5 +114,19 @@ char #123 width 520 height 700 depth 240
 char #125 width 520 height 700 depth 240
 char " width 520 height 640
 char ' width 520 height 640
+  lig ' #17
 char ` width 520 height 640
+  lig ` #16
+char #16 width 520 height 640
+char #17 width 520 height 640
 char - width 520 height 265
+
+# Accents for \accent, as high as their tops over a letter of x-height,
+# and the dotless i.
+char #18 width 520 height 640
+char #19 width 520 height 640
+char #20 width 520 height 640
+char #21 width 520 height 620
+char #22 width 520 height 620
+char #23 width 520 depth 210
+char #24 width 520 height 440

@@ -99,8 +99,8 @@ TEST(Documents, AParagraphOfThousandsOfWordsAndAnUnbreakableWord) {
   Docresult r = Typeset(Layout + "\\vsize=600pt \\hbadness=100 \\hfuzz=0pt\n" + words + longword + " ende.\\par\n" +
                         "\\message{[\\the\\lines]}\\end\n");
   ASSERT_LE(r.status, 1) << r.log.substr(0, 3000);
-  // The word of 120 m's is 120 x 833 units = 99960 thousandths of 10pt,
-  // 999.6pt, far wider than the 200pt line.
+  // The word of 120 m's is 120 x 204 units of book = 24480 256ths of
+  // 10pt, 956.25pt, far wider than the 200pt line.
   EXPECT_TRUE(Has(r.log, "Overfull \\hbox (")) << r.log.substr(0, 3000);
   EXPECT_TRUE(Has(r.terminal, "Pages written to doc.dvi (")) << r.terminal;
 }

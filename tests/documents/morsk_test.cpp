@@ -100,8 +100,13 @@ std::vector<std::vector<Pageline>> Pages(const std::string& dvi) {
   return pages;
 }
 
-// Text of the form "word word ... ." long enough for n lines of the
-// format's 6.5in measure.
+// Text of the form "word word ... ." long enough for about n lines of the
+// format's 6.5in measure: the sentence's words are 8764 units of book
+// wide (The 420, engine 694, breaks 690, every 566, paragraph 1072, into
+// 408, lines 486, of 200, equal 578, width 600, by 258 with its kern of
+// -4, weighing 946, all 254, the 330, ways 516, at 196, once. 550), with
+// its 16 spaces of 80 and the 112 after the full stop 10156 units of
+// 2560sp, 396.7pt, so n sentences fill about 0.84 n lines of 469.755pt.
 std::string Filler(int lines) {
   std::string s;
   for (int k = 0; k < lines; ++k)
@@ -137,7 +142,11 @@ TEST(Morsk, TheBuildDumpedTheFormatWithACleanTranscript) {
 
 // Three pages: section 1 runs from page 1 onto page 2, section 2 starts on
 // page 2 and runs onto page 3; a footnote on page 1; a numbered list and a
-// centred line on page 2.
+// centred line on page 2. A page holds 594pt of text, 49 lines of 12pt;
+// the paragraphs take about 26 (30 sentences), 1, 34 (40) and 51 (60) lines:
+// page 1 ends inside the third, the heading of section 2 comes after
+// about 14 more lines, the list and the centred line on page 2, and 51
+// lines do not fit in what page 2 has left.
 const std::string Threepages = "\\section{Alpha}\n" + Filler(30) +
     "A remark\\footnote{Said at the foot.} in the text.\n\n" + Filler(40) +
     "\\startnumbered\n\\item First point.\n\\item Second point.\n\\stoplist\n"

@@ -4,11 +4,13 @@
 // names, each set from the font and code its layout gives.
 //
 // The expected dimensions are worked out from the font descriptions in
-// formats/fonts/ (units of 1/1000 of the design size). The compiler rounds
-// a value v to the fix word f = round(v * 2^20 / 1000); at 10pt, 7pt and 5pt
-// the engine makes that floor(f * 10 / 16), floor(f * 7 / 16) and
-// floor(f * 5 / 16) scaled points. So 440 at 10pt is 4.4pt exactly (288358
-// sp), but 380 is 249036 sp, shown as 3.79999.
+// formats/fonts/. The math fonts, bold, italic and mono are in units of
+// 1/1000 of the design size: the compiler rounds a value v to the fix word
+// f = round(v * 2^20 / 1000); at 10pt, 7pt and 5pt the engine makes that
+// floor(f * 10 / 16), floor(f * 7 / 16) and floor(f * 5 / 16) scaled
+// points. So 440 at 10pt is 4.4pt exactly (288358 sp), but 380 is 249036
+// sp, shown as 3.79999. book is in units of 1/256 of the design size,
+// which scale exactly: v units are v x 2560sp at 10pt, v x 1792sp at 7pt.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,11 +85,13 @@ void Expectclean(const Docresult& r) {
 // a^2+b_i=\frac{x}{y} in text style. Widths (10pt unless said):
 //   a 515 -> 5.15pt, its italic correction 20 -> 0.2pt as a kern, since no
 //     subscript follows it;
-//   ^2: book's 2 at 7pt, 3.5pt, plus \scriptspace 0.5pt = 4.0pt. The
-//     nucleus is a character, so the shift is sup2 = 380 (3.79999pt), more
-//     than 4/5 of the x-height (3.52pt) above the script's depth 0;
+//   ^2: book's 2 at 7pt, 122 x 1792 = 218624sp, plus \scriptspace 0.5pt
+//     (32768sp) = 251392sp = 3.83594pt; 172 x 1792 = 308224sp (4.70313pt)
+//     high. The nucleus is a character, so the shift is sup2 = 380
+//     (249036sp, 3.79999pt), more than a quarter of the x-height (1.1pt)
+//     above the script's depth 0;
 //   \medmuskip 4mu with mu = 10pt/18 = 36408sp: 145632sp = 2.22217pt, twice;
-//   + (book) 778 -> 7.77999pt, and = the same;
+//   + (book) 186 x 2560 = 476160sp = 7.26563pt, and = the same;
 //   b 570 -> 5.7pt, whose italic correction goes, as a subscript follows;
 //   _i: i at 7pt, 295 + its italic correction 30, so 2.065 + 0.21, plus
 //     0.5pt = 2.77498pt; shifted down by sub1 = 170 (1.7pt), as its height
@@ -95,8 +99,11 @@ void Expectclean(const Docresult& r) {
 //   \thickmuskip 5.5mu: 200244sp = 3.05548pt, twice;
 //   \frac{x}{y}: x and y at 7pt are 545 + 20 wide, 3.955pt; with the null
 //     delimiters of 1.2pt on both sides, 6.35498pt.
-// The sum is 50.29524pt. Height: the superscript, 4.508 (644 at 7pt) +
-// 3.79999 = 8.30798pt; the fraction's numerator sits num2 = 410 up, 4.1 +
+// In scaled points: a 337510, kern 13107, ^2 251392, 145632 twice, +
+// 476160, b 373555, _i 181861, 200244 twice, = 476160, the fraction
+// 416480; the sum is 3217977sp = 49.10243pt. Height: the superscript,
+// 308224 + 249036 = 557260sp = 8.50311pt, above book's + (140 units,
+// 3.5pt) and the fraction, whose numerator sits num2 = 410 up, 4.1 +
 // 3.08 = 7.18pt; a clearance of one rule (0.45pt) holds on both sides of
 // the rule at the axis (2.6pt), so the shifts stay. Depth: the
 // denominator, denom2 3.6 + y's depth 1.4 = 5.0pt (4.99998).
@@ -106,11 +113,11 @@ TEST(Morskmath, InlineFormulaBox) {
   const auto boxes = Shownboxes(r.log);
   ASSERT_EQ(boxes.size(), 1u) << r.log;
   Expectlines(boxes[0], {
-      "\\hbox(8.30798+4.99998)x50.29524",
+      "\\hbox(8.50311+4.99998)x49.10243",
       ".\\mathon",
       ".\\mletterten a",
       ".\\kern0.2",
-      ".\\hbox(4.508+0.0)x4.0, shifted -3.79999",
+      ".\\hbox(4.70313+0.0)x3.83594, shifted -3.79999",
       ".\\glue(\\medmuskip) 2.22217 plus 0.83331 minus 1.66663",
       ".\\bookten +",
       ".\\mletterten b",
@@ -128,17 +135,23 @@ TEST(Morskmath, InlineFormulaBox) {
 }
 
 // Two displays in a 300pt-wide box, each opening its paragraph, numbered
-// by \eqnumber (1) and (2). The number is book's ( 1 ) or ( 2 ): 3.89 + 5
-// + 3.89 = 12.78pt wide, 7.5pt high and 2.5pt deep.
-//   a+b: 5.15 + 0.2 + 2.22217 + 7.77999 + 2.22217 + 5.7 + b's italic
-//     correction 0.35 (no script follows now) = 23.62431pt; 7.0pt high
-//     (b), 0.83pt deep (+). It is centred in the line: shifted half of 300
-//     - 23.62431 = 138.18785pt, which leaves more than twice the number's
-//     width; the kern to the number is 300 - 23.62431 - 12.78 - 138.18785.
+// by \eqnumber (1) and (2). The number is book's ( 1 ) or ( 2 ): 82 + 122
+// + 82 = 286 units, 732160sp = 11.17188pt wide, 196 units (7.65625pt)
+// high and 52 (2.03125pt) deep.
+//   a+b: 337510 + 13107 + 145632 + 476160 + 145632 + 373555 + b's italic
+//     correction 22937 (no script follows now) = 1514533sp = 23.10994pt;
+//     7.0pt high (b), 24 units = 0.9375pt deep (+). It is centred in the
+//     line: shifted half of 19660800 - 1514533 = 9073134sp = 138.44504pt,
+//     which leaves more than twice the number's width; the kern to the
+//     number is 19660800 - 1514533 - 732160 - 9073134 = 8340973sp
+//     (127.27315pt), and the line's box 19660800 - 9073134 = 10587666sp
+//     (161.55496pt) wide.
 //   \frac{a}{b} in display style: a (5.35pt) over b (6.05pt) at 10pt, by
 //     num1 = denom1 = 700: 7.0 + 4.4 = 11.4pt high, 7.0pt deep; clearances
-//     of three rules (1.35pt) hold. With the null delimiters 8.44998pt;
-//     shifted half of 300 - 8.44998 = 145.77501pt.
+//     of three rules (1.35pt) hold. With the null delimiters 553778sp
+//     (8.44998pt); shifted half of 19660800 - 553778 = 9553511sp
+//     (145.77501pt); the kern to the number 19660800 - 553778 - 732160 -
+//     9553511 = 8821351sp (134.60313pt).
 // No line came before either display, so the short skips are used.
 TEST(Morskmath, NumberedDisplays) {
   const Docresult r = Morsk(
@@ -150,12 +163,12 @@ TEST(Morskmath, NumberedDisplays) {
   ASSERT_EQ(boxes.size(), 1u) << r.log;
   Expectlines(boxes[0], {
       ".\\glue(\\abovedisplayshortskip) 0.0 plus 3.0",
-      ".\\hbox(7.5+2.5)x161.81215, shifted 138.18785",
-      "..\\hbox(6.99998+0.83)x23.62431",
+      ".\\hbox(7.65625+2.03125)x161.55496, shifted 138.44504",
+      "..\\hbox(6.99998+0.9375)x23.10994",
       "...\\mletterten b",
       "...\\kern0.34999",
-      "..\\kern125.40784",
-      "..\\hbox(7.5+2.5)x12.78",
+      "..\\kern127.27315",
+      "..\\hbox(7.65625+2.03125)x11.17188",
       "...\\bookten (",
       "...\\bookten 1",
       "...\\bookten )",
@@ -163,8 +176,8 @@ TEST(Morskmath, NumberedDisplays) {
       ".\\glue(\\abovedisplayshortskip) 0.0 plus 3.0",
       ".\\hbox(11.39998+6.99998)x154.22499, shifted 145.77501",
       "..\\hbox(11.39998+6.99998)x8.44998",
-      "..\\kern132.99501",
-      "..\\hbox(7.5+2.5)x12.78",
+      "..\\kern134.60313",
+      "..\\hbox(7.65625+2.03125)x11.17188",
       "...\\bookten (",
       "...\\bookten 2",
       "...\\bookten )",
@@ -177,7 +190,7 @@ TEST(Morskmath, NumberedDisplays) {
 // The formula reaches d1 = max(H - axis, axis) from the axis (2.6pt,
 // 170393sp); the size asked for is the larger of d1/500 * 910
 // (\delimiterfactor) and 2 d1 - 4.5pt (\delimitershortfall). book's ( is
-// 10pt tall; mextend's ( chain is 12.5, 18.5 and 24.5pt (codes 0, 16, 32),
+// 196 + 52 = 248 units, 9.6875pt, tall; mextend's ( chain is 12.5, 18.5 and 24.5pt (codes 0, 16, 32),
 // then an extensible of a top and a bottom (6pt each) and repeaters of
 // 3pt. Each delimiter is shifted to centre it on the axis: half of its
 // height less its depth, less the axis.
@@ -189,9 +202,11 @@ TEST(Morskmath, LeftRightClimbTheChain) {
     size_t repeaters;         // extensible repeaters, 0 when none
   };
   const std::vector<Case> cases = {
-      // asked 6.17905pt: book's ( is enough
-      {"6", "..\\hbox(7.5+2.5)x3.89, shifted -0.09999", "...\\bookten (", 0},
-      // 11.63605pt: the first size of mextend
+      // asked 6.17905pt: book's ( is enough; 82 units wide (209920sp),
+      // shifted half of (196 - 52) x 2560sp, 184320sp, less the axis,
+      // 170393sp: 13927sp
+      {"6", "..\\hbox(7.65625+2.03125)x3.20313, shifted 0.21251", "...\\bookten (", 0},
+      // 11.63605pt: more than book's (, the first size of mextend
       {"9", "..\\hbox(0.45+12.04999)x4.59999, shifted -8.39998", "...\\mextendten ^^@", 0},
       // 17.10693pt: the second
       {"12", "..\\hbox(0.45+18.05)x5.9, shifted -11.4", "...\\mextendten ^^P", 0},

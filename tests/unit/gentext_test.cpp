@@ -113,12 +113,12 @@ TEST(Gentext, TheGroffFormHoldsTheSameWords) {
 }
 
 TEST(Gentext, APageTargetGivesEnoughWords) {
-  // 763 words make a page: the last paragraph crosses 2 * 763 words.
+  // 796 words make a page: the last paragraph crosses 2 * 796 words.
   const auto ps = Paragraphs(Gentext("--seed 2 --pages 2"));
   size_t words = 0;
   for (const auto& p : ps) words += p.size();
-  EXPECT_GE(words, 2u * 763);
-  EXPECT_LT(words - ps.back().size(), 2u * 763);
+  EXPECT_GE(words, 2u * 796);
+  EXPECT_LT(words - ps.back().size(), 2u * 796);
 }
 
 TEST(Gentext, RefusesAWrongCommandLine) {
