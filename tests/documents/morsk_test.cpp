@@ -152,9 +152,10 @@ TEST(Morsk, PagesCarryNumbersHeadsFootnotesAndLists) {
   const auto pages = Pages(r.files["doc.dvi"]);
   ASSERT_EQ(pages.size(), 3u);
   // The foot line, the lowest, holds the page number alone; the head line,
-  // the highest, the first mark of the page: the section that starts on
-  // the page, else the one that goes on from the page before.
-  const char* heads[] = {"1Alpha", "2Beta", "2Beta"};
+  // the highest, the section in force at the top of the page: Alpha, which
+  // starts page 1 and goes on at the top of page 2 (Beta starts lower down
+  // on page 2), then Beta.
+  const char* heads[] = {"1Alpha", "1Alpha", "2Beta"};
   for (int k = 0; k < 3; ++k) {
     ASSERT_GE(pages[k].size(), 3u);
     EXPECT_EQ(pages[k].back().text, std::to_string(k + 1)) << "page " << k + 1;
