@@ -672,7 +672,9 @@ def morsk_words(rng, n, depth=0):
                                       morsk_words(rng, rng.randint(1, 6), depth + 1)))
         elif r < 0.9:
             out.append(rng.choice(["~", "\\quad", "\\qquad", "\\enspace", "\\nobreak", "\\allowbreak", "\\linebreak",
-                                   "\\%", "\\&", "\\#", "\\$", "\\_", "\\space", "\\empty", "A\\&B", "5\\%"]))
+                                   "\\%", "\\&", "\\#", "\\$", "\\_", "\\space", "\\empty", "A\\&B", "5\\%",
+                                   "10\\,000", "\\strut", "$a\\,b\\;c\\!d$", "{\\small %s\\par}" % rng.choice(MORSK_WORDS),
+                                   "\\vbox{\\offinterlineskip\\hbox{x}\\hbox{y}}"]))
         elif r < 0.985:
             out.append("$%s$" % morsk_formula(rng, rng.randint(0, 2)))
         else:  # more notes than a page has room for would pile up from page to page
@@ -685,7 +687,9 @@ def morsk_title(rng):
                        lambda: "", lambda: "$%s$ and more" % morsk_formula(rng, 1),
                        lambda: "With a note\\footnote{%s}" % morsk_words(rng, rng.randint(1, 20), 3),
                        lambda: "\\italic slanted \\bold", lambda: "#", lambda: "\\newpage",
-                       lambda: morsk_words(rng, rng.randint(30, 80), 3), lambda: "\\par"])()
+                       lambda: morsk_words(rng, rng.randint(30, 80), 3), lambda: "\\par",
+                       lambda: rng.choice(["\\vadjust{%s}", "\\mark{%s}", "\\insert200{%s}", "%s\\vfill",
+                                           "%s\\hrule", "%s\\linebreak"]) % morsk_words(rng, rng.randint(1, 5), 3)])()
 
 
 def morsk_paragraph(rng, lo=15, hi=120):
@@ -753,6 +757,7 @@ def morsk_misuse(rng):
         lambda: "}" * rng.randint(1, 5) + w(2, 10),
         lambda: "\\begingroup " + w(1, 4) if rng.random() < 0.5 else "\\endgroup " + w(1, 4),
         lambda: "\\stoplist " + w(2, 10),
+        lambda: rng.choice(["\\;", "\\!"]) + " " + w(1, 5),             # a formula's space in text
         lambda: "\\item " + w(2, 10),
         lambda: "\\startlist\\item %s\\stoplist\\stoplist\\stoplist" % w(1, 5),
         lambda: "\\footnote{%s\\footnote{%s}%s}" % (w(1, 10), w(1, 10), w(0, 5)),

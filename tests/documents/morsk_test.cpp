@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "docrunner.h"
+#include "morskpages.h"
 
 using namespace vokdoc;
 namespace fs = std::filesystem;
@@ -25,80 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Rundir = VOK_RUN_DIR;
-
-// One line of a page as a reader sees it: the characters on one baseline,
-// from left to right, without the spaces between words, with the size of
-// the font of its first character (in scaled points).
-struct Pageline {
-  int v;
-  std::string text;
-  int size;
-};
-
-// The pages of a page output file, each a list of lines from top to bottom,
-// read from the decoder's listing (a character stands where the reader was
-// before the command that sets it).
-std::vector<std::vector<Pageline>> Pages(const std::string& dvi) {
-  char name[] = "/tmp/vokmorskXXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return {};
-  FILE* f = fdopen(fd, "wb");
-  std::fwrite(dvi.data(), 1, dvi.size(), f);
-  std::fclose(f);
-  const std::string cmd = std::string(VOK_TOOL_DIR) + "/dvidecode --fonts " + Rundir + "/Vokfonts " + name;
-  std::string listing;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) listing.append(buf, n);
-    pclose(p);
-  }
-  std::remove(name);
-
-  std::vector<std::vector<Pageline>> pages;
-  struct Placed { int v, h; char c; int size; };
-  std::vector<Placed> placed;
-  std::map<int, int> sizes;  // font number -> size
-  int h = 0, font = -1;
-  auto finish = [&] {
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.v != b.v ? a.v < b.v : a.h < b.h; });
-    std::vector<Pageline> lines;
-    for (const Placed& p : placed) {
-      if (lines.empty() || lines.back().v != p.v) lines.push_back({p.v, "", p.size});
-      lines.back().text += p.c;
-    }
-    pages.push_back(lines);
-    placed.clear();
-  };
-  for (const std::string& line : Lines(listing)) {
-    const std::size_t colon = line.find(": ");
-    if (colon == std::string::npos) continue;
-    std::istringstream in(line.substr(colon + 2));
-    std::string op;
-    in >> op;
-    const std::size_t hat = line.find(" h="), vat = line.find(" v=");
-    const int hnow = hat == std::string::npos ? 0 : std::atoi(line.c_str() + hat + 3);
-    const int vnow = vat == std::string::npos ? 0 : std::atoi(line.c_str() + vat + 3);
-    if (op == "fntdef") {
-      int k;
-      std::string fname, word, sum, sizeword;
-      int size;
-      in >> k >> fname >> word >> sum >> sizeword >> size;
-      sizes[k] = size;
-    } else if (op == "fnt" || op == "fnt1") {
-      in >> font;
-    } else if (op == "char" || op == "set1") {
-      int c;
-      in >> c;
-      placed.push_back({vnow, h, static_cast<char>(c), sizes[font]});
-    } else if (op == "eop") {
-      finish();
-    }
-    if (hat != std::string::npos) h = hnow;
-  }
-  return pages;
-}
 
 // Text of the form "word word ... ." long enough for about n lines of the
 // format's 6.5in measure: the sentence's words are 8764 units of book
@@ -112,12 +39,6 @@ std::string Filler(int lines) {
   for (int k = 0; k < lines; ++k)
     s += "The engine breaks every paragraph into lines of equal width by weighing all the ways at once.\n";
   return s;
-}
-
-bool Pagehas(const std::vector<Pageline>& page, const std::string& part) {
-  for (const Pageline& l : page)
-    if (Has(l.text, part)) return true;
-  return false;
 }
 
 TEST(Morsk, TheBuildDumpedTheFormatWithACleanTranscript) {
@@ -161,9 +82,10 @@ TEST(Morsk, PagesCarryNumbersHeadsFootnotesAndLists) {
   const auto pages = Pages(r.files["doc.dvi"]);
   ASSERT_EQ(pages.size(), 3u);
   // The foot line, the lowest, holds the page number alone; the head line,
-  // the highest, the first mark of the page: the section that starts on
-  // the page, else the one that goes on from the page before.
-  const char* heads[] = {"1Alpha", "2Beta", "2Beta"};
+  // the highest, the section in force at the top of the page: Alpha, which
+  // starts page 1 and goes on at the top of page 2 (Beta starts lower down
+  // on page 2), then Beta.
+  const char* heads[] = {"1Alpha", "1Alpha", "2Beta"};
   for (int k = 0; k < 3; ++k) {
     ASSERT_GE(pages[k].size(), 3u);
     EXPECT_EQ(pages[k].back().text, std::to_string(k + 1)) << "page " << k + 1;
