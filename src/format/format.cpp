@@ -398,7 +398,12 @@ bool Checkfont(int32_t f) {
   const int64_t parambase = Parambase[f];
   if (Fontparams[f] < 7 || parambase + 1 < 0 || parambase + Fontparams[f] > Fmemptr - 1) return false;
   if (Fontglue[f] != Nullpointer && !Checkglue(Fontglue[f])) return false;
-  if (bc > ec) return Bcharlabel[f] == 0;  // no characters: nothing else is read
+  if (bc > ec) {  // no characters: only the dimensions of the null character are read, the first
+                  // word of each of their tables (the null font has all four at 0)
+    for (const int32_t base : {Widthbase[f], Heightbase[f], Depthbase[f], Italicbase[f]})
+      if (base < 0 || base >= Fmemptr) return false;
+    return Bcharlabel[f] == 0;
+  }
   const int64_t kerns = int64_t{Kernbase[f]} + Kernbaseoffset;  // where the kerns start
   const int64_t lw = int64_t{Heightbase[f]} - Widthbase[f];
   const int64_t lh = int64_t{Depthbase[f]} - Heightbase[f];

@@ -554,17 +554,19 @@ TEST_F(Formattest, EveryDamagedFileEndsWithTheFatalLine) {
 
 // Words whose sum or difference with another loaded value lies outside 32
 // bits: the tables of a font (each base next to the one it is measured
-// against, the kern base with its offset, the parameters' end) and the
-// counters that later runs add to. Each file must be refused like any bad
-// value, with the fatal line, and no sum may be formed out of range (the
-// sanitizer build stops at one).
-TEST_F(Formattest, LoadedValuesWhoseSumsLeave32BitsAreRefused) {
+// against, the kern base with its offset, the parameters' end), the tables
+// of a font without characters, whose first words the null character
+// reads, and the counters that later runs add to. Each file must be
+// refused like any bad value, with the fatal line, and no sum may be
+// formed out of range (the sanitizer build stops at one).
+TEST_F(Formattest, LoadedValuesAtTheEndsOf32BitsAreRefused) {
   Dumprun();
   const std::vector<int32_t> good = Words(file);
   const Layout L = Walk(good);
   constexpr int32_t Max = INT32_MAX;
   constexpr int32_t Min = INT32_MIN;
   const std::size_t f = L.fontat[1];  // font 1, roman at 12pt, by its words
+  const std::size_t n = L.fontat[0];  // the null font: no characters, its tables all at 0
   enum : std::size_t { Bc = 8, Ec = 9, Char = 10, Width, Height, Depth, Italic, Ligkern, Kern, Exten, Param };
   const int32_t ec = good[f + Ec];
   const int32_t kerns = good[f + Kern] + 32768;  // where the kerns start
@@ -592,6 +594,11 @@ TEST_F(Formattest, LoadedValuesWhoseSumsLeave32BitsAreRefused) {
       {"recipes below the parameters by more than 32 bits", {{f + Exten, Min + kerns}}},  // the kerns' length -2^31
       {"parameter base at the top", {{f + Param, Max}}},
       {"parameters past the top", {{f + Param, Max - 1}}},
+      // The null character's width, height, depth and italic correction.
+      {"no characters, the widths at the top", {{n + Width, Max}}},
+      {"no characters, the heights below the font memory", {{n + Height, -1}}},
+      {"no characters, the depths past the font memory", {{n + Depth, L.fmemptr}}},
+      {"no characters, the italic corrections near the top", {{n + Italic, Max - 1}}},
       // Counters that allocation, release and new names move by one or more.
       {"variable memory in use at the top", {{L.at[18], Max}}},
       {"variable memory in use below 0", {{L.at[18], -1}}},
