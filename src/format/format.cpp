@@ -10,7 +10,9 @@
 // first item that fails, so that no file can make it read or write outside
 // a table. Once every item has passed, the loaded state as a whole is
 // checked (Checkloaded): every value later code takes as an index without a
-// test of its own must lie where a correct dump puts it.
+// test of its own must lie where a correct dump puts it. A word of the file
+// may hold any 32-bit value: a test adds or subtracts such words only in 64
+// bits or once their ranges are known, so that none can overflow a sum.
 #include "format/format.h"
 
 #include <algorithm>
