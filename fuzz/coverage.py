@@ -42,7 +42,8 @@ def main():
                 ["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "vok", "fixturefonts"]):
         if subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode != 0:
             sys.exit("coverage: building failed: " + " ".join(cmd))
-    if "morsk" in a.generators.split(","):  # the format its documents start from
+    # The format morsk: the morsk generator's documents start from it, the format generator damages it.
+    if {"morsk", "format"} & set(a.generators.split(",")):
         if subprocess.run(["cmake", "--build", BUILD, "-j", str(a.jobs), "--target", "morskformat"],
                           stdout=subprocess.DEVNULL).returncode != 0:
             print("coverage: the format morsk could not be dumped; its generator falls back to structured")

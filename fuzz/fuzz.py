@@ -27,6 +27,7 @@ import re
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -539,21 +540,172 @@ def gen_font(rng, ctx):
     return doc, None, {"Vokfonts/bad.zol": bytes(data)}
 
 
+# The layout of a format file, walked as the loader reads it, so that the
+# generator can put the words that the loader's checks add to, subtract
+# from or count with at the ends of 32 bits. Each entry of the result is a
+# list of word indices, or (for fonts) of each font's first word.
+FORMAT_FONT_WORDS = 23  # per font: check, size, design size, params, hyphen and skew chars, name,
+                        # area, bc, ec, the nine bases (char .. param), glue, bchar label, bchar, false bchar
+FORMAT_FONT_BASES = range(10, 19)  # char, width, height, depth, italic, lig/kern, kern, exten, param
+_format_layouts = {}
+
+
+def format_layout(data):
+    """Where the checked words of a dumped format lie, or None when the
+    file does not follow the layout."""
+    key = hashlib.sha1(data).digest()
+    if key not in _format_layouts:
+        _format_layouts[key] = _walk_format(data)
+    return _format_layouts[key]
+
+
+def _walk_format(data):
+    n = len(data) // 4
+    w = struct.unpack(">%di" % n, data[:4 * n])
+    L = {"size": [], "strstart": [], "ring": [], "eqtbrun": [], "hashpair": [], "counter": [],
+         "font": [], "fontinfo": [], "hyph": [], "op": []}
+    i = 6  # the build's constants
+    try:
+        def take(kind):
+            nonlocal i
+            L[kind].append(i)
+            i += 1
+            return w[i - 1]
+        poolptr, strptr = take("size"), take("size")
+        L["strstart"] = list(range(i, i + strptr + 1))
+        i += strptr + 1 + max(0, (poolptr - 1) // 4) + 1
+        lomemmax, rover = take("size"), take("size")
+        p, q = 0, rover  # the busy stretches up to each free block, with its two header words
+        while True:
+            base = i - p  # Mem[k] is word base + k while this stretch is read
+            i += q + 2 - p
+            L["ring"] += [base + q, base + q + 1]
+            p = q + (w[base + q] & 0xffff)
+            q = (w[base + q + 1] >> 16) & 0xffff
+            if q == rover or p > lomemmax:
+                break
+        i += lomemmax + 1 - p
+        himemmin = take("size")
+        take("size")  # the free list
+        i += 65001 - himemmin
+        take("counter"), take("counter")
+        k = 1
+        while k <= 10506:  # the equivalents' runs
+            L["eqtbrun"].append(i)
+            count = w[i]
+            i += count + 1
+            L["eqtbrun"].append(i)
+            k += count + w[i]
+            i += 1
+        take("size"), take("size")
+        hashused = take("size")
+        p = 0
+        while p != hashused:
+            L["hashpair"].append(i)
+            p = w[i]
+            i += 2
+        i += 7280 - hashused
+        take("counter")
+        fmemptr = take("size")
+        L["fontinfo"] = list(range(i, i + fmemptr))  # dimensions and parameters that later code adds
+        i += fmemptr
+        fontptr = take("size")
+        for _ in range(fontptr + 1):
+            L["font"].append(i)
+            i += FORMAT_FONT_WORDS
+        hyphcount = take("size")
+        L["hyph"] = list(range(i, i + 3 * hyphcount))
+        i += 3 * hyphcount
+        triemax = take("size")
+        i += triemax + 1
+        trieopptr = take("size")
+        L["op"] = list(range(i, i + 3 * trieopptr))
+        i += 3 * trieopptr
+        left = trieopptr
+        while left > 0:  # the language pairs
+            L["op"] += [i, i + 1]
+            left -= w[i + 1]
+            i += 2
+        take("size"), take("size")  # the interaction and the identifier
+    except IndexError:
+        return None
+    return L if i + 1 == n else None
+
+
+def edge(rng, v):
+    """A value at or near the ends of 32 bits, or v moved there."""
+    return rng.choice([0x7fffffff, -0x80000000, -1, 0x7fffffff - rng.randrange(256), -0x80000000 + rng.randrange(256),
+                       0x7fffffff - 32767, 0x7fffffff - 65534, -0x80000000 + 32768, v ^ -0x80000000,
+                       v + 0x7fff0000, v - 0x7fff0000, 0x40000000, -0x40000000, rng.randrange(1 << 32)])
+
+
+def put_word(data, k, v):
+    if 0 <= k and 4 * k + 4 <= len(data):
+        data[4 * k:4 * k + 4] = struct.pack(">i", ((v + 0x80000000) & 0xffffffff) - 0x80000000)
+
+
+def damage_edges(rng, data, L):
+    """One word, or two neighbouring font bases, set so that a sum or a
+    difference the loader forms with them leaves 32 bits."""
+    n = len(data) // 4
+    w = struct.unpack(">%di" % n, bytes(data[:4 * n]))
+    kind = rng.choice(["font"] * 6 + ["fontinfo"] * 2 + ["counter"] * 2 + [k for k in L if L[k]])
+    if kind != "font":
+        k = rng.choice(L[kind])
+        put_word(data, k, edge(rng, w[k]))
+        return
+    f = rng.choice(L["font"])
+    r = rng.randrange(6)
+    if r == 0:  # one base
+        k = f + rng.choice(FORMAT_FONT_BASES)
+        put_word(data, k, edge(rng, w[k]))
+    elif r == 1:  # a base just below 0 and the next at the top: that table's length leaves 32 bits
+        k = f + rng.choice(FORMAT_FONT_BASES[1:-1])
+        put_word(data, k, rng.choice([-1, -2, 0]))
+        put_word(data, k + 1, 0x7fffffff - rng.randrange(3))
+    elif r == 2:  # a base 2^31 below the one before: the length before it is -2^31 itself, the next leaves 32 bits
+        k = f + rng.choice(FORMAT_FONT_BASES[2:])
+        put_word(data, k, w[k - 1] - 0x80000000 + (32768 if k - f == 17 else 0))  # the kerns start 32768 up
+    elif r == 3:  # the kern base where its offset of 32768 leaves 32 bits
+        put_word(data, f + 16, rng.choice([0x7fffffff, 0x7fff8000, 0x7fff8000 + rng.randrange(32768), -0x80000000]))
+    elif r == 4:  # the parameters' end past the top
+        put_word(data, f + 3, rng.choice([7, 65535, rng.randrange(65536)]))
+        put_word(data, f + 18, 0x7fffffff - rng.randrange(65536))
+    else:  # the character range at its ends, with the char base at the top
+        put_word(data, f + 8, rng.choice([0, 255, w[f + 9]]))
+        put_word(data, f + 9, rng.choice([255, w[f + 9]]))
+        put_word(data, f + 10, edge(rng, w[f + 10]))
+
+
 def gen_format(rng, ctx):
+    """A dumped format, damaged: the fuzzer's own dump or the format morsk,
+    with random bytes and words, cut short, or with the words of the
+    loader's checks at the ends of 32 bits."""
     fmt = ctx.get("format")
-    if not fmt:
+    morsk = ctx.get("morskfmt")
+    if not fmt and not morsk:
         return gen_structured(rng, ctx)  # no format can be dumped yet
-    data = bytearray(fmt)
-    for _ in range(rng.randint(1, 6)):
-        op = rng.randrange(3)
-        if op == 0 and data:
-            data[rng.randrange(len(data))] = rng.randrange(256)
-        elif op == 1:
-            del data[rng.randrange(len(data) + 1):]
-        elif len(data) >= 4:
-            i = rng.randrange(len(data) // 4) * 4
-            data[i:i + 4] = bytes(rng.randrange(256) for _ in range(4))
-    return FORMAT_USE, None, {"Vokformats/bad.fmt": bytes(data)}
+    frommorsk = bool(morsk) and (not fmt or rng.random() < 0.4)
+    data = bytearray(morsk if frommorsk else fmt)
+    L = format_layout(bytes(data))
+    if L and rng.random() < 0.5:  # whole and in order, so that every check is reached
+        for _ in range(rng.choice([1, 1, 1, 2, 3])):
+            damage_edges(rng, data, L)
+    else:
+        for _ in range(rng.randint(1, 6)):
+            op = rng.randrange(3)
+            if op == 0 and data:
+                data[rng.randrange(len(data))] = rng.randrange(256)
+            elif op == 1:
+                del data[rng.randrange(len(data) + 1):]
+            elif len(data) >= 4:
+                i = rng.randrange(len(data) // 4) * 4
+                data[i:i + 4] = bytes(rng.randrange(256) for _ in range(4))
+    if not frommorsk:
+        return FORMAT_USE, None, {"Vokformats/bad.fmt": bytes(data)}
+    body = "\n".join(morsk_piece(rng) for _ in range(rng.randint(2, 8)))
+    doc = "&bad \\scrollmode\\catcode`\\&=14 \\input doc\n\\catcode`\\&=4 %s%s\n\\finish\n" % (LOOP, body)
+    return morsk_wrap(doc), None, {"Vokformats/bad.fmt": bytes(data)}
 
 
 # ---------------------------------------------------------------- the format morsk
@@ -1112,6 +1264,12 @@ def dumped_format(engine, tpl, timeout):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def morsk_format(tpl):
+    """The format morsk of the template, for the format generator to damage; None without it."""
+    path = os.path.join(tpl, "Vokformats", "morsk.fmt")
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
 def load_case(folder):
     with open(os.path.join(folder, "doc.vok"), "rb") as f:
         doc = f.read().decode("latin-1")
@@ -1154,6 +1312,7 @@ def generator_context(engine, tpl, timeout, withformat=True):
             fonts[name] = f.read()
     return {"corpus": corpus_documents(), "words": pool_words(), "fonts": fonts,
             "format": dumped_format(engine, tpl, timeout) if withformat else None,
+            "morskfmt": morsk_format(tpl) if withformat else None,
             "morsk": os.path.exists(os.path.join(tpl, "Vokformats", "morsk.fmt"))}
 
 

@@ -10,7 +10,9 @@
 // first item that fails, so that no file can make it read or write outside
 // a table. Once every item has passed, the loaded state as a whole is
 // checked (Checkloaded): every value later code takes as an index without a
-// test of its own must lie where a correct dump puts it.
+// test of its own must lie where a correct dump puts it. A word of the file
+// may hold any 32-bit value: a test adds or subtracts such words only in 64
+// bits or once their ranges are known, so that none can overflow a sum.
 #include "format/format.h"
 
 #include <algorithm>
@@ -388,21 +390,40 @@ bool Checklist(int32_t p, int32_t depth) {
 // every index a char-info word, an instruction or a recipe holds, with the
 // same tests the metric loader applies to a file.
 bool Checkfont(int32_t f) {
+  // The bases are words of the file, anywhere in 32 bits: their sums and
+  // differences are taken in 64 bits. Once the tests have passed, every
+  // table starts in -255..Fmemptr (the kerns at Kernbase + 32768) and every
+  // length lies in 0..Fmemptr.
   const int32_t bc = Fontbc[f];
   const int32_t ec = Fontec[f];
-  if (Fontparams[f] < 7 || Parambase[f] + 1 < 0 || Parambase[f] + Fontparams[f] > Fmemptr - 1) return false;
+  const int64_t charbase = Charbase[f];
+  const int64_t parambase = Parambase[f];
+  if (Fontparams[f] < 7 || parambase + 1 < 0 || parambase + Fontparams[f] > Fmemptr - 1) return false;
   if (Fontglue[f] != Nullpointer && !Checkglue(Fontglue[f])) return false;
-  if (bc > ec) return Bcharlabel[f] == 0;  // no characters: nothing else is read
-  const int32_t nw = Heightbase[f] - Widthbase[f];
-  const int32_t nh = Depthbase[f] - Heightbase[f];
-  const int32_t nd = Italicbase[f] - Depthbase[f];
-  const int32_t ni = Ligkernbase[f] - Italicbase[f];
-  const int32_t nl = Kernbase[f] + Kernbaseoffset - Ligkernbase[f];
-  const int32_t nk = Extenbase[f] - Kernbase[f] - Kernbaseoffset;
-  const int32_t ne = Parambase[f] + 1 - Extenbase[f];
-  if (Charbase[f] + bc < 0 || Widthbase[f] != Charbase[f] + ec + 1 || nw < 1 || nh < 1 || nd < 1 ||
-      ni < 1 || nl < 0 || nk < 0 || ne < 0)
+  if (bc > ec) {  // no characters: only the dimensions of the null character are read, the first
+                  // word of each of their tables (the null font has all four at 0)
+    for (const int32_t base : {Widthbase[f], Heightbase[f], Depthbase[f], Italicbase[f]})
+      if (base < 0 || base >= Fmemptr) return false;
+    return Bcharlabel[f] == 0;
+  }
+  const int64_t kerns = int64_t{Kernbase[f]} + Kernbaseoffset;  // where the kerns start
+  const int64_t lw = int64_t{Heightbase[f]} - Widthbase[f];
+  const int64_t lh = int64_t{Depthbase[f]} - Heightbase[f];
+  const int64_t ld = int64_t{Italicbase[f]} - Depthbase[f];
+  const int64_t li = int64_t{Ligkernbase[f]} - Italicbase[f];
+  const int64_t ll = kerns - Ligkernbase[f];
+  const int64_t lk = Extenbase[f] - kerns;
+  const int64_t le = parambase + 1 - Extenbase[f];
+  if (charbase + bc < 0 || Widthbase[f] != charbase + ec + 1 || lw < 1 || lh < 1 || ld < 1 ||
+      li < 1 || ll < 0 || lk < 0 || le < 0)
     return false;
+  const int32_t nw = static_cast<int32_t>(lw);
+  const int32_t nh = static_cast<int32_t>(lh);
+  const int32_t nd = static_cast<int32_t>(ld);
+  const int32_t ni = static_cast<int32_t>(li);
+  const int32_t nl = static_cast<int32_t>(ll);
+  const int32_t nk = static_cast<int32_t>(lk);
+  const int32_t ne = static_cast<int32_t>(le);
   auto exists = [&](int32_t c) { return c >= bc && c <= ec && Charexists(Charinfo(f, c)); };
   for (int32_t c = bc; c <= ec; ++c) {
     const Memoryword i = Charinfo(f, c);
@@ -693,7 +714,9 @@ bool Readformat() {
   Memend = Memtopword;
   for (int32_t k = Himemmin; k <= Memend; ++k)
     if (!Undumpword(Mem[k])) return false;
-  if (!Undump(Varused) || !Undump(Dynused)) return false;
+  // The counters of memory in use, which allocation and release move, lie
+  // where the dump's count of them puts them: never near the ends of 32 bits.
+  if (!Undumpin(Varused, 0, Lomemmax + 1) || !Undumpin(Dynused, 0, Memcapacity - Himemmin)) return false;
 
   // Item 20: the table of equivalents, run-length coded.
   for (int32_t k = Activebase; k <= Eqtbsize;) {
@@ -720,7 +743,7 @@ bool Readformat() {
   } while (p != Hashused);
   for (p = Hashused + 1; p <= Hashtop; ++p)
     if (!Undumphash(p)) return false;
-  if (!Undump(Cscount)) return false;
+  if (!Undumpin(Cscount, 0, Frozencontrolseq - Hashbase)) return false;  // so is the count of names
 
   // Items 27..30: the fonts.
   if (!Undumpsize(x, 7, Fontmemsize, "font mem size")) return false;

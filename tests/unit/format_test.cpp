@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -546,6 +547,75 @@ TEST_F(Formattest, EveryDamagedFileEndsWithTheFatalLine) {
   }
 
   // The good file still loads after all this.
+  Putfile("bad.fmt", file);
+  Freshtables();
+  EXPECT_TRUE(Load("&bad", shown)) << shown;
+}
+
+// Words whose sum or difference with another loaded value lies outside 32
+// bits: the tables of a font (each base next to the one it is measured
+// against, the kern base with its offset, the parameters' end), the tables
+// of a font without characters, whose first words the null character
+// reads, and the counters that later runs add to. Each file must be
+// refused like any bad value, with the fatal line, and no sum may be
+// formed out of range (the sanitizer build stops at one).
+TEST_F(Formattest, LoadedValuesAtTheEndsOf32BitsAreRefused) {
+  Dumprun();
+  const std::vector<int32_t> good = Words(file);
+  const Layout L = Walk(good);
+  constexpr int32_t Max = INT32_MAX;
+  constexpr int32_t Min = INT32_MIN;
+  const std::size_t f = L.fontat[1];  // font 1, roman at 12pt, by its words
+  const std::size_t n = L.fontat[0];  // the null font: no characters, its tables all at 0
+  enum : std::size_t { Bc = 8, Ec = 9, Char = 10, Width, Height, Depth, Italic, Ligkern, Kern, Exten, Param };
+  const int32_t ec = good[f + Ec];
+  const int32_t kerns = good[f + Kern] + 32768;  // where the kerns start
+  ASSERT_LT(good[f + Bc], ec);
+  ASSERT_GT(kerns, good[f + Ligkern]);
+  ASSERT_LT(kerns, good[f + Exten]);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::size_t, int32_t>> words;  // index in the file, value
+  };
+  const std::vector<Case> cases = {
+      // The first char-info word, and the widths right after the last one.
+      {"char base plus the first character", {{f + Char, Max}, {f + Bc, ec}}},
+      {"char base plus the last character and one", {{f + Char, Max - ec}}},
+      // Each table's length, the next base less its own: the base -1 and
+      // the next one at the top, so that only that difference leaves 32 bits.
+      {"widths", {{f + Width, -1}, {f + Height, Max}}},
+      {"heights", {{f + Height, -1}, {f + Depth, Max}}},
+      {"depths", {{f + Depth, -1}, {f + Italic, Max}}},
+      {"italic corrections", {{f + Italic, -1}, {f + Ligkern, Max}}},
+      {"kern base plus its offset", {{f + Kern, Max}}},
+      {"ligature program below the kerns by more than 32 bits",
+       {{f + Ligkern, Min + good[f + Italic]}}},  // the italic corrections' length is -2^31 itself
+      {"kerns below the recipes by more than 32 bits", {{f + Kern, Min}}},
+      {"recipes below the parameters by more than 32 bits", {{f + Exten, Min + kerns}}},  // the kerns' length -2^31
+      {"parameter base at the top", {{f + Param, Max}}},
+      {"parameters past the top", {{f + Param, Max - 1}}},
+      // The null character's width, height, depth and italic correction.
+      {"no characters, the widths at the top", {{n + Width, Max}}},
+      {"no characters, the heights below the font memory", {{n + Height, -1}}},
+      {"no characters, the depths past the font memory", {{n + Depth, L.fmemptr}}},
+      {"no characters, the italic corrections near the top", {{n + Italic, Max - 1}}},
+      // Counters that allocation, release and new names move by one or more.
+      {"variable memory in use at the top", {{L.at[18], Max}}},
+      {"variable memory in use below 0", {{L.at[18], -1}}},
+      {"one-word memory in use at the bottom", {{L.at[19], Min}}},
+      {"one-word memory in use past the region", {{L.at[19], 65001 - L.himemmin + 1}}},
+      {"control sequences at the top", {{L.at[26], Max}}},
+      {"control sequences below 0", {{L.at[26], -1}}},
+  };
+  std::string shown;
+  for (const Case& c : cases) {
+    std::vector<int32_t> w = good;
+    for (auto [k, v] : c.words) w[k] = v;
+    Putfile("bad.fmt", Bytes(w));
+    Freshtables();
+    EXPECT_FALSE(Load("&bad", shown)) << c.what;
+    EXPECT_EQ(shown, Fatalline) << c.what;
+  }
   Putfile("bad.fmt", file);
   Freshtables();
   EXPECT_TRUE(Load("&bad", shown)) << shown;
