@@ -7,7 +7,7 @@
 #
 # The engine runs in a private working directory that mirrors the
 # document's directory: small regular files are copied (with their times set
-# back to 1970, so that whatever the run writes is newer than a marker of
+# back to 2 January 1970, so that whatever the run writes is newer than a marker of
 # that time), subdirectories are mirrored the same way down to three levels
 # (hidden ones, deeper ones, large files and everything of a big tree are
 # symbolic links), and the directories above it are mirrored with links, so
@@ -128,11 +128,16 @@ if [ "$standin" != "$realbase" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vokdoc.XXXXXX") || exit 2
-cleanup() { [ -n "$work" ] && [ -d "$work" ] && rm -rf "$work"; }
+tmp=
+cleanup() {
+  [ -z "$tmp" ] || rm -f "$tmp"
+  [ -n "$work" ] && [ -d "$work" ] && rm -rf "$work"
+}
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+work=$(cd -P "$work" && pwd -P) || exit 2
 
 # Links, in dst, to every entry of src but the one named skip (and the
 # private directory itself).
@@ -152,7 +157,7 @@ linkall() {
 
 # Mirrors src into the existing directory dst: subdirectories as
 # directories of their own (depth more levels), regular files up to a
-# mebibyte as copies dated 1970, everything else as links.
+# mebibyte as copies dated 2 January 1970, everything else as links.
 mirror() {
   src=${1%/}
   dst=$2
@@ -168,7 +173,7 @@ mirror() {
   fi
   (cd "$src" && find . ! -name . -prune -type f -size -2049 \
     -exec sh -c 'd=$1; shift; cp -p "$@" "$d"/' sh "$dst" {} + 2>/dev/null)
-  (cd "$dst" && find . ! -name . -prune -type f -exec touch -t 197001010000 {} + 2>/dev/null)
+  (cd "$dst" && find . ! -name . -prune -type f -exec touch -t 197001020000 {} + 2>/dev/null)
   linkall "$src" "$dst" ""
 }
 
@@ -185,7 +190,7 @@ while [ -n "$rest" ]; do
   cwd=$cwd/$part
   mkdir "$cwd" || exit 2
 done
-levels=$(cd "$dir" && find . \( -type d -name '.?*' -prune \) -o \( -path './*/*/*/*' -prune \) -o -print 2>/dev/null | wc -l)
+levels=$(($(cd "$dir" && find . \( -type d -name '.?*' -prune \) -o \( -path './*/*/*/*' -prune \) -o -print 2>/dev/null | wc -l)))
 if [ "$levels" -gt 2000 ]; then mirror "$dir" "$cwd" 0; else mirror "$dir" "$cwd" 3; fi
 rm -rf "$cwd/Vokformats" "$cwd/Vokfonts"
 rm -f "$cwd/$realbase.log" "$cwd/$realbase.dvi" "$cwd/morsk.fmt"
@@ -209,7 +214,7 @@ for e in "$run/Vokfonts"/*; do
   [ -e "$cwd/Vokfonts/${e##*/}" ] || [ -L "$cwd/Vokfonts/${e##*/}" ] || set -- "$@" "$e"
 done
 [ $# -eq 0 ] || ln -s "$@" "$cwd/Vokfonts"/
-touch -t 197001020000 "$work/marker"
+touch -t 197001030000 "$work/marker"
 
 # The run. The engine runs in the background so that a signal reaches the
 # launcher at once; it reads the launcher's standard input.
@@ -320,24 +325,23 @@ place() {
   say "cannot write $shown$d"
   failed=yes
 }
-find . \( -path ./Vokformats -o -path ./Vokfonts \) -prune -o -type f -newer "$work/marker" -print |
-{
-  while IFS= read -r p; do
-    p=${p#./}
-    [ -f "$p" ] || continue
-    d=$p
-    case $p in
-      */*) ;;
-      "$standin".*) d=$realbase${p#"$standin"} ;;
-      vokjob.log) [ -f "$standin.log" ] || d=$realbase.log ;;
-    esac
-    place "$p" "$d"
-    [ "$d" = "$p" ] || renamed="$renamed $p -> $d"
-  done
-  [ "$standin" = "$realbase" ] || [ -z "$renamed" ] ||
-    printf 'vokdoc: the job ran as %s; beside the document:%s\n' "$standin" "$renamed"
-  [ $failed = no ]
-} || { [ "$status" -ge 2 ] || status=2; }
+find . \( -path ./Vokformats -o -path ./Vokfonts \) -prune -o -type f -newer "$work/marker" -print >"$work/written"
+while IFS= read -r p; do
+  p=${p#./}
+  [ -f "$p" ] || continue
+  d=$p
+  case $p in
+    */*) ;;
+    "$standin".*) d=$realbase${p#"$standin"} ;;
+    vokjob.log) [ -f "$standin.log" ] || d=$realbase.log ;;
+  esac
+  place "$p" "$d"
+  [ "$d" = "$p" ] || renamed="$renamed${renamed:+, }$d"
+done <"$work/written"
+tmp=
+[ "$standin" = "$realbase" ] || [ -z "$renamed" ] ||
+  printf 'vokdoc: the job ran as %s; its files beside the document: %s\n' "$standin" "$renamed"
+[ $failed = no ] || [ "$status" -ge 2 ] || status=2
 
 if [ -n "$editline" ] && [ -n "$editfile" ]; then
   case $editfile in
