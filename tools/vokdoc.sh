@@ -259,7 +259,7 @@ log=$cwd/$standin.log
 # the error. The line is that of the last file line ("l.N") of the
 # context; the file is the innermost one still open, found by following
 # the parentheses of the log (a file opens with "(" and its name and closes
-# with ")"), leaving out the document text that contexts show. The names
+# with ")"). The names
 # that awk gives, innermost first, are tried in turn.
 editline=
 editfile=
@@ -277,13 +277,18 @@ if [ -f "$log" ]; then
         if (lines[i] ~ /^(l\.[0-9]+|<\*>|<insert>|<read [0-9*]+>)( |$)/) { base = lines[i]; break }
       if (base !~ /^l\.[0-9]+/) exit
       sub(/^l\./, "", base); sub(/[^0-9].*$/, "", base)
-      # The text from the third line to the answer, without the contexts,
-      # a line of 79 characters joined to the next (the engine broke it).
-      text = ""; skipnext = 0
+      # The text from the third line to the answer, without what shows
+      # text of the document: error messages and the contexts after them,
+      # boxes and shown values ("\hbox(", ".\font (", "> "), traced
+      # commands ("{"). A line of 79 characters is joined to the next (the
+      # engine broke it there).
+      text = ""; inerror = 0
       for (i = 3; i < a; i++) {
         s = lines[i]
-        if (skipnext) { skipnext = 0; continue }
-        if (s ~ /^(l\.[0-9]+|<[^>]*>)( |$)/) { skipnext = 1; continue }
+        if (substr(s, 1, 2) == "! ") { inerror = 1; continue }
+        if (s == "" || substr(s, 1, 2) == "? ") inerror = 0
+        if (inerror && s ~ /^(l\.[0-9]|<| )/) continue
+        if (s ~ /^(\\|\.|> |\{)/) continue
         text = text s (length(s) == 79 ? "" : " ")
       }
       depth = 0; m = length(text)

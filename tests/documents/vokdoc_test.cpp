@@ -239,6 +239,12 @@ std::vector<Case> Cases() {
                {"my.notes.vok", "my.notes.log", "parts/", "parts/app.vok"},
                {{"terminal", "vokdoc: edit my.notes.vok at line 3\n"}},
                "my.notes.log", "my.notes.dvi"});
+  c.push_back({"the E answer after a file that showed a box with an open parenthesis",
+               {{"doc.vok", "Start \\input parts/app\nAfter the part \\bad\n\\finish\n"},
+                {"parts/app.vok", "\\hbox to 1pt{Wide (open text}\n"}},
+               {"doc"}, "E\n", false, 1, From::Here, 2,
+               {"doc.vok", "doc.log", "parts/", "parts/app.vok"},
+               {{"log", "Overfull \\hbox"}, {"terminal", "vokdoc: edit doc.vok at line 2\n"}}});
   c.push_back({"an answer other than E says nothing of editing",
                {{"doc.vok", "Text \\bad\\ on.\n\\finish\n"}},
                {"doc"}, "x\n", false, 1, From::Here, 2, {"doc.vok", "doc.log"},
