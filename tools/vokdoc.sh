@@ -27,8 +27,8 @@
 #
 # After the run every file in the private directory newer than the marker
 # (the log, the page output file, \openout files, also new ones in
-# subdirectories) is put beside the document unless it holds what is there
-# already: copied next to its place under a hidden name and renamed over it,
+# subdirectories and in the directories above) is put in its place unless
+# it holds what is there already: copied next to its place under a hidden name and renamed over it,
 # so that a reader never meets half a file. A run that is interrupted
 # (INT, TERM, HUP) or that the engine does not finish puts nothing there.
 # Files written through a symbolic link (a large file, one in a hidden or
@@ -50,6 +50,8 @@ document's directory is its working directory.
   --nonstop  go on after every error: each is reported on the terminal
              and in the log, and the pages are written
   --help     show this text
+The exit status is the engine's: 0 clean, 1 warnings, 2 errors, 3 a fatal
+stop; 2 also when the document is refused before the run.
 EOF
 }
 
@@ -317,31 +319,41 @@ if [ -f "$log" ]; then
   fi
 fi
 
-# Puts the file p of the private directory at d beside the document.
+# Puts the file p of the private directory in place as the file d (an
+# absolute name), shown to the person as e.
 failed=no
 renamed=
 place() {
   p=$1
   d=$2
-  if [ -f "$dir/$d" ] && cmp -s "$p" "$dir/$d"; then return 0; fi
-  case $d in */*) tmp=$dir/${d%/*}/.${d##*/}.vokdoc$$ ;; *) tmp=$dir/.$d.vokdoc$$ ;; esac
-  if cp -p "$p" "$tmp" 2>/dev/null && mv -f "$tmp" "$dir/$d" 2>/dev/null; then return 0; fi
+  if [ -f "$d" ] && cmp -s "$p" "$d"; then return 0; fi
+  tmp=${d%/*}/.${d##*/}.vokdoc$$
+  if cp -p "$p" "$tmp" 2>/dev/null && mv -f "$tmp" "$d" 2>/dev/null; then return 0; fi
   rm -f "$tmp"
-  say "cannot write $shown$d"
+  say "cannot write $3"
   failed=yes
 }
-find . \( -path ./Vokformats -o -path ./Vokfonts \) -prune -o -type f -newer "$work/marker" -print >"$work/written"
+# What the run wrote: below the document's directory, and new files in the
+# directories above it (../x.txt), each at its place outside the mirror.
+mirrored=${cwd#"$work/root"}
+(cd "$work/root" && find . \( -path ".$mirrored/Vokformats" -o -path ".$mirrored/Vokfonts" \) -prune -o \
+  -type f -newer "$work/marker" -print) >"$work/written"
 while IFS= read -r p; do
-  p=${p#./}
+  p=$work/root/${p#./}
   [ -f "$p" ] || continue
-  d=$p
-  case $p in
-    */*) ;;
-    "$standin".*) d=$realbase${p#"$standin"} ;;
-    vokjob.log) [ -f "$standin.log" ] || d=$realbase.log ;;
+  d=${p#"$work/root"}
+  case $d in
+    "$mirrored"/*)
+      r=${d#"$mirrored"/}
+      case $r in
+        */*) ;;
+        "$standin".*) r=$realbase${r#"$standin"} ;;
+        vokjob.log) [ -f "$standin.log" ] || r=$realbase.log ;;
+      esac
+      place "$p" "$dir/$r" "$shown$r"
+      [ "$r" = "${d#"$mirrored"/}" ] || renamed="$renamed${renamed:+, }$r" ;;
+    *) place "$p" "$d" "$d" ;;
   esac
-  place "$p" "$d"
-  [ "$d" = "$p" ] || renamed="$renamed${renamed:+, }$d"
 done <"$work/written"
 tmp=
 [ "$standin" = "$realbase" ] || [ -z "$renamed" ] ||

@@ -133,11 +133,14 @@ std::vector<Case> Cases() {
                 {"log", "(doc.vok (parts/app.vok) (closing.vok)"},
                 {"log", "Vokinputs", false}, {"terminal", "Vokinputs", false},
                 {"log", "vokdoc.", false}, {"terminal", "/tmp", false}}});
-  c.push_back({"a file above the document's directory is reached with ../",
-               {{"doc.vok", "Shared: \\input ../shared/words\n\\finish\n"}, {"../shared/words.vok", "kept above.\n"}},
+  c.push_back({"files above the document's directory are read and written with ../",
+               {{"doc.vok", "Shared: \\input ../shared/words\n"
+                            "\\immediate\\openout1=../up.txt \\immediate\\write1{one up}\\immediate\\closeout1\n"
+                            "\\finish\n"},
+                {"../shared/words.vok", "kept above.\n"}},
                {"doc"}, "", false, 1, From::Here, 0,
                {"doc.vok", "doc.log", "doc.dvi"},
-               {{"pages", "Shared:keptabove."}, {"log", "(../shared/words.vok)"}}});
+               {{"pages", "Shared:keptabove."}, {"log", "(../shared/words.vok)"}, {"../up.txt", "one up\n"}}});
   // The usual two runs: the first writes the contents, the second reads
   // them back (under the job's name, with a dotted name too); a read stream
   // reads a file beside the document and one in a subfolder.
@@ -314,6 +317,34 @@ INSTANTIATE_TEST_SUITE_P(Vokdoc, Launchercase, ::testing::ValuesIn(Cases()),
                            for (char ch : info.param.title) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return n;
                          });
+
+// A build whose format is damaged: the engine stops before the document
+// is opened (a fatal stop, status 3) and nothing is written beside it, no
+// log under any name. The launcher is run from a build directory of the
+// test's own: the launcher, the engine, the pool and a format cut short.
+TEST(Vokdoc, ARunThatCannotLoadTheFormatLeavesNothing) {
+  char templ[] = "/tmp/vokdocfmtXXXXXX";
+  ASSERT_NE(mkdtemp(templ), nullptr);
+  const fs::path root = templ;
+  const fs::path run = fs::path(VOK_RUN_DIR);
+  fs::create_directories(root / "build" / "run" / "Vokformats");
+  fs::copy_file(Launcher, root / "build" / "vokdoc");
+  fs::create_symlink(VOK_BINARY, root / "build" / "vok");
+  fs::create_directory_symlink(run / "Vokfonts", root / "build" / "run" / "Vokfonts");
+  fs::copy_file(run / "Vokformats" / "vok.pool", root / "build" / "run" / "Vokformats" / "vok.pool");
+  Writewhole(root / "build" / "run" / "Vokformats" / "morsk.fmt",
+             Readwhole(run / "Vokformats" / "morsk.fmt").substr(0, 1000));
+  Writewhole(root / "d" / "doc.vok", "Text.\n\\finish\n");
+  for (const char* option : {"", "--nonstop "}) {
+    const std::string cmd = "cd " + Quote(root.string()) + " && build/vokdoc " + option + "d/doc.vok </dev/null >" +
+                            Quote((root / "terminal").string()) + " 2>&1";
+    const int w = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(w));
+    EXPECT_EQ(WEXITSTATUS(w), 3) << Readwhole(root / "terminal");
+    EXPECT_EQ(Listing(root / "d"), std::set<std::string>{"doc.vok"});
+  }
+  fs::remove_all(root);
+}
 
 // An interrupt while the engine waits at an error: the launcher stops the
 // engine and puts nothing of the run beside the document, neither the log
