@@ -6,16 +6,16 @@
 #   vokdoc [--nonstop] DOCUMENT[.vok]
 #
 # The engine runs in a private working directory that mirrors the
-# document's directory: small regular files are copied (with their times set
-# back to 2 January 1970, so that whatever the run writes is newer than a marker of
-# that time), subdirectories are mirrored the same way down to three levels
-# (hidden ones, deeper ones, large files and everything of a big tree are
-# symbolic links), and the directories above it are mirrored with links, so
-# that "../x" means what it means beside the document. Beside these stand
-# the build's Vokformats/ and a Vokfonts/ that holds links to the
-# document's own fonts first and to the format's other fonts after them.
-# The job's own .log and .dvi and a morsk.fmt of the document's are left
-# out.
+# document's directory: small regular files are copied (their times set
+# back to 2 January 1970, so that whatever the run writes is newer than a
+# marker of the next day), subdirectories are mirrored the same way down to
+# three levels (hidden or deeper ones, large files, and every subdirectory
+# of a directory with more than 2000 entries are symbolic links), and the
+# directories above it are mirrored with links, so that "../x" means what
+# it means beside the document. Beside these stand the build's Vokformats/
+# and a Vokfonts/ that holds links to the document's own fonts first and to
+# the format's other fonts after them. The job's own .log and .dvi and a
+# morsk.fmt of the document's are left out.
 #
 # The engine ends a file's base name at its first dot, so a document whose
 # base name is not a plain word of letters, digits, "-", "_" and "+" runs
@@ -28,12 +28,12 @@
 # After the run every file in the private directory newer than the marker
 # (the log, the page output file, \openout files, also new ones in
 # subdirectories and in the directories above) is put in its place unless
-# it holds what is there already: copied next to its place under a hidden name and renamed over it,
-# so that a reader never meets half a file. A run that is interrupted
-# (INT, TERM, HUP) or that the engine does not finish puts nothing there.
-# Files written through a symbolic link (a large file, one in a hidden or
-# deep directory, or outside the document's directory) are written in place
-# by the engine itself.
+# it holds what is there already: copied next to it under a hidden name and
+# renamed over it, so that a reader never meets half a file. A run that is
+# interrupted (INT, TERM, HUP) or that the engine does not finish puts
+# nothing anywhere. Files written through a symbolic link (a large file,
+# one in a hidden or deep directory, an existing one outside the document's
+# directory) are written in place by the engine itself.
 #
 # When a person answers an error with E, the launcher reads the file and
 # line to edit from the end of the log and says them on the terminal. The
@@ -238,6 +238,7 @@ else
   "$here/vok" "$@" </dev/null &
 fi
 pid=$!
+[ -z "$sig" ] || kill -TERM "$pid" 2>/dev/null  # a signal before pid was known
 wait "$pid"
 status=$?
 while [ -n "$sig" ] && kill -0 "$pid" 2>/dev/null; do wait "$pid"; done
@@ -261,8 +262,8 @@ log=$cwd/$standin.log
 # the error. The line is that of the last file line ("l.N") of the
 # context; the file is the innermost one still open, found by following
 # the parentheses of the log (a file opens with "(" and its name and closes
-# with ")"). The names
-# that awk gives, innermost first, are tried in turn.
+# with ")"): of the names that awk gives, innermost first, the first that
+# is a file is taken.
 editline=
 editfile=
 if [ -f "$log" ]; then
