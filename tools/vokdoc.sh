@@ -241,7 +241,7 @@ pid=$!
 [ -z "$sig" ] || kill -TERM "$pid" 2>/dev/null  # a signal before pid was known
 wait "$pid"
 status=$?
-while [ -n "$sig" ] && kill -0 "$pid" 2>/dev/null; do wait "$pid"; done
+while [ -n "$sig" ] && kill -0 "$pid" 2>/dev/null; do wait "$pid" 2>/dev/null; done
 if [ -n "$sig" ]; then
   say "interrupted; nothing of the run is kept"
   exit $((128 + sig))
