@@ -168,6 +168,17 @@ std::vector<Case> Cases() {
                 "tables/cell.txt"},
                {{"log", "[contents: Chapter one ]"}, {"my.notes.toc", "Chapter one\n"}},
                "my.notes.log", "my.notes.dvi"});
+  const std::string contents =
+      "\\immediate\\openin1=\\jobname.toc\n"
+      "\\ifeof1 No contents. \\else \\closein1 Contents: \\input\\jobname.toc \\fi\n"
+      "\\immediate\\openout2=\\jobname.toc \\immediate\\write2{Chapter one.}\\immediate\\closeout2\n"
+      "\\finish\n";
+  c.push_back({"the second run inputs the contents under the job's name, with a dotted name",
+               {{"report.v2.vok", contents}},
+               {"DIR/report.v2.vok"}, "", false, 2, From::Root, 0,
+               {"report.v2.vok", "report.v2.log", "report.v2.dvi", "report.v2.toc"},
+               {{"pages", "Contents:Chapterone."}, {"report.v2.toc", "Chapter one.\n"}},
+               "report.v2.log", "report.v2.dvi"});
   c.push_back({"writes into an existing subfolder and over an existing file",
                {{"doc.vok",
                  "\\immediate\\openout3=out/x.txt \\immediate\\write3{into the subfolder}\\immediate\\closeout3\n"
