@@ -4,7 +4,8 @@
 // terminal input, how often to run it, and what must follow: the exit
 // status, the listing of the directory afterwards (nothing stray), and texts
 // that the terminal, the log, a written file or the pages must or must not
-// hold. An interrupted run is checked on its own below.
+// hold. A build whose format cannot be loaded and an interrupted run are
+// checked on their own below.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -64,9 +65,11 @@ struct Case {
 };
 
 // The characters that the pages of a page output file set, in order.
+std::string Quote(const std::string& s);
+
 std::string Pagetext(const fs::path& dvi) {
   if (!fs::exists(dvi)) return "";
-  const std::string cmd = Decoder + " '" + dvi.string() + "'";
+  const std::string cmd = Decoder + " " + Quote(dvi.string());
   std::string listing, text;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
