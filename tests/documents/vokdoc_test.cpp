@@ -353,8 +353,7 @@ TEST(Vokdoc, ARunThatCannotLoadTheFormatLeavesNothing) {
     const std::string cmd = "cd " + Quote(root.string()) + " && build/vokdoc " + option + "d/doc.vok </dev/null >" +
                             Quote((root / "terminal").string()) + " 2>&1";
     const int w = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(w));
-    EXPECT_EQ(WEXITSTATUS(w), 3) << Readwhole(root / "terminal");
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 3) << "wait status " << w << "\n" << Readwhole(root / "terminal");
     EXPECT_EQ(Listing(root / "d"), std::set<std::string>{"doc.vok"});
   }
   fs::remove_all(root);
@@ -412,8 +411,7 @@ TEST_P(Interrupted, LeavesNothingOfTheRun) {
   waitpid(pid, &w, 0);
   close(out[0]);
   EXPECT_TRUE(prompted) << terminal;
-  ASSERT_TRUE(WIFEXITED(w));
-  EXPECT_EQ(WEXITSTATUS(w), 128 + sig);
+  EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 128 + sig) << "wait status " << w;
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"doc.vok", "doc.toc", "out/"}));
   EXPECT_EQ(Readwhole(dir / "doc.toc"), "whole contents\n");
   fs::remove_all(dir);
