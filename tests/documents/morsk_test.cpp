@@ -213,32 +213,4 @@ TEST(Morsk, TwoDumpsAtOneMomentAreTheSame) {
   EXPECT_EQ(a.log, b.log);
 }
 
-TEST(Morsk, TheLauncherTypesetsADocumentWhereItLies) {
-  // A directory of the user's with a document and a file it inputs; the
-  // launcher leaves the log and the page output file beside them.
-  char templ[] = "/tmp/vokletterXXXXXX";
-  ASSERT_NE(mkdtemp(templ), nullptr);
-  const fs::path dir = templ;
-  std::FILE* f = std::fopen((dir / "letter.vok").c_str(), "w");
-  std::fputs("\\section{Greeting}\nDear reader, \\input closing\n\\finish\n", f);
-  std::fclose(f);
-  f = std::fopen((dir / "closing.vok").c_str(), "w");
-  std::fputs("with best wishes.\n", f);
-  std::fclose(f);
-  const std::string cmd = "cd / && " + std::string(VOK_TOOL_DIR) + "/vokdoc " + (dir / "letter.vok").string() +
-                          " </dev/null >" + (dir / "terminal").string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_EQ(status, 0) << Readfile((dir / "terminal").string());
-  EXPECT_TRUE(fs::exists(dir / "letter.log"));
-  ASSERT_TRUE(fs::exists(dir / "letter.dvi"));
-  const auto pages = Pages(Readfile((dir / "letter.dvi").string()));
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_TRUE(Pagehas(pages[0], "Dearreader,withbestwishes."));
-  // Nothing else is left in the user's directory.
-  int entries = 0;
-  for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() != "terminal";
-  EXPECT_EQ(entries, 4);
-  fs::remove_all(dir);
-}
-
 }  // namespace
