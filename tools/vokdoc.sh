@@ -324,12 +324,13 @@ fi
 # absolute name), shown to the person as e.
 failed=no
 renamed=
+# (The shell's functions share its variables: place keeps to names of its own.)
 place() {
-  p=$1
-  d=$2
-  if [ -f "$d" ] && cmp -s "$p" "$d"; then return 0; fi
-  tmp=${d%/*}/.${d##*/}.vokdoc$$
-  if cp -p "$p" "$tmp" 2>/dev/null && mv -f "$tmp" "$d" 2>/dev/null; then return 0; fi
+  psrc=$1
+  pdst=$2
+  if [ -f "$pdst" ] && cmp -s "$psrc" "$pdst"; then return 0; fi
+  tmp=${pdst%/*}/.${pdst##*/}.vokdoc$$
+  if cp -p "$psrc" "$tmp" 2>/dev/null && mv -f "$tmp" "$pdst" 2>/dev/null; then return 0; fi
   rm -f "$tmp"
   say "cannot write $3"
   failed=yes

@@ -112,7 +112,9 @@ std::vector<Case> Cases() {
                {{"my.notes.vok", "Notes with dots.\n\\finish\n"}},
                {"DIR/my.notes.vok"}, "", false, 1, From::Root, 0,
                {"my.notes.vok", "my.notes.log", "my.notes.dvi"},
-               {{"pages", "Noteswithdots."}, {"log", "(1 page"}},
+               {{"pages", "Noteswithdots."}, {"log", "(1 page"},
+                {"terminal", "vokdoc: the job ran as my-notes; its files beside the document: "},
+                {"terminal", "my.notes.log"}, {"terminal", "my.notes.dvi"}},
                "my.notes.log", "my.notes.dvi"});
   c.push_back({"a second dot, given without the extension",
                {{"report.v2.vok", "Second version.\n\\finish\n"}, {"report.v1.vok", "First.\n\\finish\n"}},
@@ -200,7 +202,7 @@ std::vector<Case> Cases() {
                {{"pages", "TaxBig"}, {"dvi", " own checksum 0x524F4D31 size 1310720 "},
                 {"dvi", " book checksum "}, {"dvi", " size 917504 "}}});
   c.push_back({"a font of the document's is found before the format's of that name",
-               {{"doc.vok", "\\font\\b=book at 20pt \\message{[\\the\\fontdimen5\\b]} {\\b Waves}\n\\finish\n"},
+               {{"doc.vok", "\\font\\b=book at 20pt \\message{[\\the\\fontdimen5\\b]} {\\b Wales}\n\\finish\n"},
                 {"Vokfonts/book.zol", Romanfont()}},
                {"doc"}, "", false, 1, From::Here, 0,
                {"doc.vok", "doc.log", "doc.dvi", "Vokfonts/", "Vokfonts/book.zol"},
