@@ -66,8 +66,8 @@ def readlist(path, uncertain):
     """Marked words of a list: (letters, set of allowed gaps, set of counted gaps)."""
     out = []
     for number, line in enumerate(open(path), 1):
-        line = line.strip()
-        if not line or line.startswith("#"):
+        line = line.rstrip("\n")
+        if not line.strip() or line.startswith("#"):
             continue
         if not re.fullmatch(r"[a-z]+(-[a-z]+)*", line):
             sys.exit("%s:%d: malformed line %r" % (path, number, line))
@@ -89,8 +89,8 @@ def readuncertain(path):
     if not path or not os.path.exists(path):
         return out
     for number, line in enumerate(open(path), 1):
-        line = line.strip()
-        if not line or line.startswith("#"):
+        line = line.rstrip("\n")
+        if not line.strip() or line.startswith("#"):
             continue
         if not re.fullmatch(r"[a-z]+([-?][a-z]+)*", line):
             sys.exit("%s:%d: malformed line %r" % (path, number, line))
