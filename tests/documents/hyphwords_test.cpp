@@ -25,8 +25,8 @@ using namespace vokdoc;
 namespace {
 
 // The bounds of the held-out list, see TheHeldOutListStaysWithinItsBounds.
-const double Heldoutmaxwrong = 34.0;   // wrong hyphens per 1000 words
-const double Heldoutminfound = 52.0;   // percent of the reachable breaks
+const double Heldoutmaxwrong = 26.0;   // wrong hyphens per 1000 words
+const double Heldoutminfound = 48.5;   // percent of the reachable breaks
 
 const std::string Listdir = std::string(VOK_SOURCE_DIR) + "/tests/hyphenation/";
 
@@ -146,8 +146,9 @@ std::string Marked(const Shownword& w) {
   return s;
 }
 
-// The run: each word a paragraph of one line, \noindent\hskip0pt before it
-// so that glue precedes it, hyphenated in the second pass (the first is
+// The run: each word a paragraph of one line, \noindent\hskip0pt\relax
+// before it so that glue precedes it (\relax ends the glue, so that words
+// such as "plus" and "minus" are not read as part of it), hyphenated in the second pass (the first is
 // skipped) and never broken (one line fits, and a break at a hyphen would
 // leave an infeasible first line); the lines go into vboxes of a hundred
 // words, shown in full in the log.
@@ -161,7 +162,7 @@ Docresult Hyphenateall(const std::vector<std::string>& words) {
 )";
   for (std::size_t i = 0; i < words.size(); i += 100) {
     doc += "\\setbox0\\vbox{";
-    for (std::size_t j = i; j < words.size() && j < i + 100; ++j) doc += "\\noindent\\hskip0pt " + words[j] + "\\par\n";
+    for (std::size_t j = i; j < words.size() && j < i + 100; ++j) doc += "\\noindent\\hskip0pt\\relax " + words[j] + "\\par\n";
     doc += "}\\showbox0\n";
   }
   doc += "\\end\n";
@@ -246,21 +247,21 @@ std::string Wronghyphens(const std::string& name) {
 // hyphen that was still wrong on it: none is left.
 TEST(Hyphwords, TheListThePatternsAreMadeFromGetsNoWrongHyphen) {
   const Listfigures f = Trylist("words.txt");
-  ASSERT_GE(f.words, 4500);
+  ASSERT_GE(f.words, 7500);
   EXPECT_EQ(f.wrong, 0) << Wronghyphens("words.txt");
   EXPECT_GT(f.found, 0);
 }
 
-// The held-out fifth measures how the patterns do on words they were not
-// made from. The bounds are the figures the patterns reached when the list
-// was measured (31.3 wrong hyphens in 1000 words, 52.4% of the
-// reachable breaks), rounded to the side that lets them through: they keep
-// a change of the generator or of words.txt from making the patterns worse
-// on new words. The aim of 3 wrong hyphens in 1000 words with 65% found is
-// not reached yet with a list of this size.
+// The held-out list measures how the patterns do on words they were not
+// made from. The bounds are the figures the patterns reached when it was
+// measured (25.8 wrong hyphens in 1000 words, 48.7% of the reachable breaks
+// found), rounded to the side that lets them through: they keep a change of
+// the generator or of words.txt from making the patterns worse on new
+// words. The aim of 3 wrong hyphens in 1000 words with 65% found is not
+// reached with a list of this size.
 TEST(Hyphwords, TheHeldOutListStaysWithinItsBounds) {
   const Listfigures f = Trylist("heldout.txt");
-  ASSERT_GE(f.words, 900);
+  ASSERT_GE(f.words, 1400);
   ASSERT_GT(f.reachable, 0);
   EXPECT_LE(1000.0 * f.wrong / f.words, Heldoutmaxwrong) << Wronghyphens("heldout.txt");
   EXPECT_GE(100.0 * f.found / f.reachable, Heldoutminfound);
@@ -269,31 +270,33 @@ TEST(Hyphwords, TheHeldOutListStaysWithinItsBounds) {
 // Words worked out by hand from the patterns of formats/morskhyph.vok (the
 // patterns that match, each with the gap it gives a value; the largest value
 // at a gap counts, and only gaps 2..n-3 of an n-letter word are open):
-//  running: n1ni gives 1 to run|ning                          -> run-ning
-//  difficult: f5fic gives 5 to dif|fic (2if only to d|if, shut
-//    by the minimum); the letters ffi are a ligature of book, rebuilt
-//    around the discretionary                                 -> dif-ficult
-//  understand: .un1 gives 1 to un|der; nder1, er1s and r1st give 1 to
+//  running: n1n gives 1 to run|ning                           -> run-ning
+//  difficult: f1fic gives 1 to dif|fic; the letters ffi are a ligature of
+//    book, rebuilt around the discretionary                   -> dif-ficult
+//  understand: .un1d gives 1 to un|der; nder1 and er1s give 1 to
 //    under|stand                                              -> un-der-stand
-//  textbook: ex1 gives 1 to tex|tbook but 2tb gives it 2; 1boo gives 1 to
+//  textbook: ex1 gives 1 to tex|tbook but 2t1b gives it 2, and 1 to
 //    text|book                                                -> text-book
-//  notebook: 2eb gives 2 to not|ebook, 1boo 1 to note|book    -> note-book
+//  notebook: e1bo gives 1 to note|book                         -> note-book
 //  workout: ork1 gives 1 to work|out (1wo only to the word's start)
 //                                                             -> work-out
 //  conscious: .con1, on1s and n1sc give 1 to con|scious, nothing to
 //    cons|cious                                               -> con-scious
-//  imagine: ag5in gives 5 to imag|ine, nothing to im|agine    -> imag-ine
-//  announcement: .an5n and 1nou give an|nounce 5 and 1; e1men and 1men1t
-//    give announce|ment 1, m2e gives announcem|ent 2, and the second 1 of
-//    1men1t falls on announcemen|t, shut by the minimum   -> an-nounce-ment
-//  outstanding: .out1 and ut1s give 1 to out|stand, nd3in 3 to
+//  imagine: ag1in gives 1 to imag|ine, nothing to im|agine    -> imag-ine
+//  announcement: n1n and 5noun give an|nounce 1 and 5; e1men and 1men1t
+//    give announce|ment 1, and the second 1 of 1men1t falls on
+//    announcemen|t, shut by the minimum                       -> an-nounce-ment
+//  outstanding: .out1 and ut1s give 1 to out|stand, nd1in 1 to
 //    outstand|ing                                             -> out-stand-ing
 //  hopeful, wasteful: 1fu gives 1 to hope|ful, waste|ful      -> hope-ful, waste-ful
-//  calling: 1ca gives its 1 to the word's start only          -> calling
-//  largely, restart, shorten, charges, themselves, nursery, evening, thing:
-//    no pattern of the file is a piece of the word with its edges, so no
-//    gap gets a value: no lar|gely, res|tart, shor|ten, char|ges,
-//    themsel|ves, nur|sery, eve|ning, th|ing                   -> no hyphen
+//  calling: 1cal gives its 1 to the word's start only         -> calling
+//  largely: .la2 gives la|rgely 2, and nothing else matches    -> largely
+//  shorten: hort5 gives 5 to short|en, shut by the minimum of three
+//    letters after a hyphen                                   -> shorten
+//  restart, charges, themselves, nursery, evening, thing: no pattern of
+//    the file is a piece of the word with its edges, so no gap gets a
+//    value: no res|tart, char|ges, themsel|ves, nur|sery, eve|ning, th|ing
+//                                                             -> no hyphen
 TEST(Hyphwords, WordsWorkedOutByHand) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"running", "run-ning"},       {"difficult", "dif-ficult"},   {"understand", "un-der-stand"},
