@@ -25,7 +25,7 @@ using namespace vokdoc;
 namespace {
 
 // The bounds of the held-out list, see TheHeldOutListStaysWithinItsBounds.
-const double Heldoutmaxwrong = 26.0;   // wrong hyphens per 1000 words
+const double Heldoutmaxwrong = 23.5;   // wrong hyphens per 1000 words
 const double Heldoutminfound = 48.5;   // percent of the reachable breaks
 
 const std::string Listdir = std::string(VOK_SOURCE_DIR) + "/tests/hyphenation/";
@@ -254,14 +254,14 @@ TEST(Hyphwords, TheListThePatternsAreMadeFromGetsNoWrongHyphen) {
 
 // The held-out list measures how the patterns do on words they were not
 // made from. The bounds are the figures the patterns reached when it was
-// measured (25.8 wrong hyphens in 1000 words, 48.7% of the reachable breaks
+// measured (23.3 wrong hyphens in 1000 words, 48.8% of the reachable breaks
 // found), rounded to the side that lets them through: they keep a change of
 // the generator or of words.txt from making the patterns worse on new
 // words. The aim of 3 wrong hyphens in 1000 words with 65% found is not
 // reached with a list of this size.
 TEST(Hyphwords, TheHeldOutListStaysWithinItsBounds) {
   const Listfigures f = Trylist("heldout.txt");
-  ASSERT_GE(f.words, 1400);
+  ASSERT_GE(f.words, 1600);
   ASSERT_GT(f.reachable, 0);
   EXPECT_LE(1000.0 * f.wrong / f.words, Heldoutmaxwrong) << Wronghyphens("heldout.txt");
   EXPECT_GE(100.0 * f.found / f.reachable, Heldoutminfound);
@@ -270,20 +270,19 @@ TEST(Hyphwords, TheHeldOutListStaysWithinItsBounds) {
 // Words worked out by hand from the patterns of formats/morskhyph.vok (the
 // patterns that match, each with the gap it gives a value; the largest value
 // at a gap counts, and only gaps 2..n-3 of an n-letter word are open):
-//  running: n1n gives 1 to run|ning                           -> run-ning
+//  running: n1ni gives 1 to run|ning                          -> run-ning
 //  difficult: f1fic gives 1 to dif|fic; the letters ffi are a ligature of
 //    book, rebuilt around the discretionary                   -> dif-ficult
 //  understand: .un1d gives 1 to un|der; nder1 and er1s give 1 to
 //    under|stand                                              -> un-der-stand
-//  textbook: ex1 gives 1 to tex|tbook but 2t1b gives it 2, and 1 to
-//    text|book                                                -> text-book
-//  notebook: e1bo gives 1 to note|book                         -> note-book
+//  textbook: t1b gives 1 to text|book, nothing to tex|tbook   -> text-book
+//  notebook: 2eb gives 2 to not|ebook, e1bo 1 to note|book     -> note-book
 //  workout: ork1 gives 1 to work|out (1wo only to the word's start)
 //                                                             -> work-out
 //  conscious: .con1, on1s and n1sc give 1 to con|scious, nothing to
 //    cons|cious                                               -> con-scious
 //  imagine: ag1in gives 1 to imag|ine, nothing to im|agine    -> imag-ine
-//  announcement: n1n and 5noun give an|nounce 1 and 5; e1men and 1men1t
+//  announcement: n1no and 5noun give an|nounce 1 and 5; e1men and 1men1t
 //    give announce|ment 1, and the second 1 of 1men1t falls on
 //    announcemen|t, shut by the minimum                       -> an-nounce-ment
 //  outstanding: .out1 and ut1s give 1 to out|stand, nd1in 1 to
