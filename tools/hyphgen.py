@@ -248,9 +248,11 @@ HEADER = """\
 %% \\lefthyphenmin=%d and \\righthyphenmin=%d.
 %%
 %% At each gap of a word the largest digit of all matching patterns counts
-%% and an odd one allows a hyphen. Digit 1 (and 3, 5) allow, 2 (and 4, 6)
-%% forbid again what a lower odd digit allowed; digit 6 comes from the last
-%% level, which forbids every hyphen that was still wrong on the list.
+%% and an odd one allows a hyphen. The odd digits come from the levels that
+%% allow hyphens, the even ones from those that forbid again what a lower odd
+%% digit allowed; the last level (%d) forbids every hyphen that would still
+%% be wrong on the list, and makes no pattern when none is left. How many
+%% digits of each value the patterns hold: %s.
 %%
 %% %d patterns, %d exceptions.
 """
@@ -269,7 +271,13 @@ def write(path, patterns):
     if line:
         lines.append(line)
     with open(path, "w") as f:
-        f.write(HEADER % (LEFT, RIGHT, len(patterns), 0))
+        perdigit = {}
+        for digits in patterns.values():
+            for d in digits:
+                if d:
+                    perdigit[d] = perdigit.get(d, 0) + 1
+        counts = ", ".join("%d: %d" % (d, perdigit[d]) for d in sorted(perdigit))
+        f.write(HEADER % (LEFT, RIGHT, len(LEVELS), counts, len(patterns), 0))
         f.write("\n\\patterns{\n")
         f.write("\n".join(lines))
         f.write("\n}\n")
