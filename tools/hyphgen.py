@@ -3,7 +3,12 @@
 hand-marked word list, and writes them into formats/morskhyph.vok.
 
     hyphgen.py [--words FILE ...] [--uncertain FILE] [--out FILE]
-               [--folds K]
+               [--folds K] [--levels SETTINGS] [--quiet]
+
+By default it reads tests/hyphenation/words.txt and uncertain.txt and writes
+formats/morskhyph.vok; it never reads tests/hyphenation/heldout.txt. It
+refuses to write patterns that leave a wrong hyphen on the list, and stops
+at a malformed line of a list with its file and line number.
 
 How the patterns come about. A pattern is a short string of letters (with
 "." for the edge of the word) and a digit in each of its gaps; at each gap
@@ -40,7 +45,13 @@ uncertain file are counted neither way.
 --folds K checks the settings instead of writing the patterns: the list is
 cut into K parts by a digest of each word, patterns are made from all but
 one part and tried on that one, for each part in turn, and the wrong and
-found hyphens on the parts left out are printed.
+found hyphens on the parts left out are printed. --levels replaces the
+settings of LEVELS below for such a check, e.g.
+    --levels "[(2,5,1,40,10),(2,6,1,1,1),(2,20,1,1000000,1)]"
+The settings below were chosen so, by the figures on the parts left out:
+they trade breaks found for fewer wrong hyphens on new words (at 65% of the
+breaks found the parts left out got about 54 wrong hyphens in 1000 words,
+with these about 24 at 52%; a list of 7,900 words, cut into five).
 """
 import argparse
 import hashlib
