@@ -187,4 +187,22 @@ bool Endswith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The boxes that \showbox put into the log: the lines of each, from the
+// line after "> \box" up to the "! OK." that ends it.
+std::vector<std::vector<std::string>> Shownboxes(const std::string& log) {
+  std::vector<std::vector<std::string>> boxes;
+  bool inbox = false;
+  for (const std::string& l : Lines(log)) {
+    if (l.compare(0, 6, "> \\box") == 0) {
+      boxes.emplace_back();
+      inbox = true;
+    } else if (l.compare(0, 2, "! ") == 0 || l.empty()) {
+      inbox = false;
+    } else if (inbox) {
+      boxes.back().push_back(l);
+    }
+  }
+  return boxes;
+}
+
 }  // namespace vokdoc

@@ -73,6 +73,10 @@ Docoptions Morskoptions(const std::string& text, const std::string& name = "doc"
 // the parameter character.
 inline const std::string Codes = "\\catcode`\\{=1 \\catcode`\\}=2 \\catcode`\\#=6 ";
 
+// The boxes that \showbox put into the log: the lines of each, from the
+// line after "> \box" up to the "! OK." that ends it.
+std::vector<std::vector<std::string>> Shownboxes(const std::string& log);
+
 // The lines of the real pool file: string 256 first, the check line last.
 std::vector<std::string> Poollines();
 // The text of pool string n (n >= 256) of the real pool file ("" when there is none).

@@ -26,24 +26,6 @@ namespace {
 // Errors scroll, boxes are shown whole.
 const std::string Prelude = "\\scrollmode \\showboxdepth=100 \\showboxbreadth=1000\n";
 
-// The boxes that \showbox put into the log: the lines of each, from the
-// line after "> \box" up to the "! OK." that ends it.
-std::vector<std::vector<std::string>> Shownboxes(const std::string& log) {
-  std::vector<std::vector<std::string>> boxes;
-  bool inbox = false;
-  for (const std::string& l : Lines(log)) {
-    if (l.compare(0, 6, "> \\box") == 0) {
-      boxes.emplace_back();
-      inbox = true;
-    } else if (l.compare(0, 2, "! ") == 0 || l.empty()) {
-      inbox = false;
-    } else if (inbox) {
-      boxes.back().push_back(l);
-    }
-  }
-  return boxes;
-}
-
 // Widths in units of book, summed by hand from the description: letters,
 // the ligatures' own widths in place of their letters, the kerns of the
 // pairs that have one, and an accent's two kerns, which add up to minus

@@ -32,24 +32,6 @@ const std::string Prelude =
 
 Docresult Morsk(const std::string& text) { return Runmorsk(Prelude + text + "\\end\n"); }
 
-// The boxes that \showbox put into the log: the lines of each, from the
-// line after "> \box" up to the "! OK." that ends it.
-std::vector<std::vector<std::string>> Shownboxes(const std::string& log) {
-  std::vector<std::vector<std::string>> boxes;
-  bool inbox = false;
-  for (const std::string& l : Lines(log)) {
-    if (l.compare(0, 6, "> \\box") == 0) {
-      boxes.emplace_back();
-      inbox = true;
-    } else if (l.compare(0, 2, "! ") == 0 || l.empty()) {
-      inbox = false;
-    } else if (inbox) {
-      boxes.back().push_back(l);
-    }
-  }
-  return boxes;
-}
-
 // The lines occur in this order, each as a whole line.
 void Expectlines(const std::vector<std::string>& lines, const std::vector<std::string>& want,
                  const std::string& context) {
