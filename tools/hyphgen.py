@@ -62,6 +62,10 @@ import sys
 LEFT, RIGHT = 2, 3
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+# The word lists are read by their checking script's reader, so that the
+# generator and the check agree on what a list holds and what is malformed.
+sys.path.insert(0, os.path.join(ROOT, "tests", "hyphenation"))
+import check  # noqa: E402
 
 # (first length, last length, good weight, bad weight, threshold) per level.
 LEVELS = [
@@ -76,43 +80,19 @@ LEVELS = [
 def readlist(path, uncertain):
     """Marked words of a list: (letters, set of allowed gaps, set of counted gaps)."""
     out = []
-    for number, line in enumerate(open(path), 1):
-        line = line.rstrip("\n")
-        if not line.strip() or line.startswith("#"):
-            continue
-        if not re.fullmatch(r"[a-z]+(-[a-z]+)*", line):
-            sys.exit("%s:%d: malformed line %r" % (path, number, line))
+    for _, line in check.readlist(path):
         word = line.replace("-", "")
-        allowed, k = set(), 0
-        for ch in line:
-            if ch == "-":
-                allowed.add(k)
-            else:
-                k += 1
         skip = uncertain.get(word, set())
         counted = {p for p in range(LEFT, len(word) - RIGHT + 1) if p not in skip}
-        out.append((word, allowed, counted))
+        out.append((word, check.marks(line, "-"), counted))
     return out
 
 
 def readuncertain(path):
-    out = {}
+    """The uncertain gaps ("?") of the words of the uncertain list."""
     if not path or not os.path.exists(path):
-        return out
-    for number, line in enumerate(open(path), 1):
-        line = line.rstrip("\n")
-        if not line.strip() or line.startswith("#"):
-            continue
-        if not re.fullmatch(r"[a-z]+([-?][a-z]+)*", line):
-            sys.exit("%s:%d: malformed line %r" % (path, number, line))
-        gaps, k = set(), 0
-        for ch in line:
-            if ch == "?":
-                gaps.add(k)
-            elif ch != "-":
-                k += 1
-        out[re.sub(r"[-?]", "", line)] = gaps
-    return out
+        return {}
+    return {re.sub(r"[-?]", "", line): check.marks(line, "?") for _, line in check.readlist(path, "-?")}
 
 
 def values(word, patterns, maxlen):
@@ -311,10 +291,13 @@ def main():
     if a.levels:
         import ast
         LEVELS = [tuple(t) for t in ast.literal_eval(a.levels)]
-    uncertain = readuncertain(a.uncertain)
-    words = []
-    for path in a.words:
-        words += readlist(path, uncertain)
+    try:
+        uncertain = readuncertain(a.uncertain)
+        words = []
+        for path in a.words:
+            words += readlist(path, uncertain)
+    except check.Malformed as e:
+        sys.exit("hyphgen.py: " + str(e))
     log = None if a.quiet else (lambda s: print(s, file=sys.stderr))
 
     if a.folds:
