@@ -10,7 +10,8 @@
 # back to 2 January 1970, so that whatever the run writes is newer than a
 # marker of the next day), subdirectories are mirrored the same way down to
 # three levels (hidden or deeper ones, large files, and every subdirectory
-# of a directory with more than 2000 entries are symbolic links), and the
+# when the document's directory holds more than 2000 entries within those
+# three levels, are symbolic links), and the
 # directories above it are mirrored with links, so that "../x" means what
 # it means beside the document. Beside these stand the build's Vokformats/
 # and a Vokfonts/ that holds links to the document's own fonts first and to
@@ -192,8 +193,8 @@ while [ -n "$rest" ]; do
   cwd=$cwd/$part
   mkdir "$cwd" || exit 2
 done
-levels=$(($(cd "$dir" && find . \( -type d -name '.?*' -prune \) -o \( -path './*/*/*/*' -prune \) -o -print 2>/dev/null | wc -l)))
-if [ "$levels" -gt 2000 ]; then mirror "$dir" "$cwd" 0; else mirror "$dir" "$cwd" 3; fi
+entries=$(($(cd "$dir" && find . \( -type d -name '.?*' -prune \) -o \( -path './*/*/*/*' -prune \) -o -print 2>/dev/null | wc -l)))
+if [ "$entries" -gt 2000 ]; then mirror "$dir" "$cwd" 0; else mirror "$dir" "$cwd" 3; fi
 rm -rf "$cwd/Vokformats" "$cwd/Vokfonts"
 rm -f "$cwd/$realbase.log" "$cwd/$realbase.dvi" "$cwd/morsk.fmt"
 if [ "$standin" != "$realbase" ]; then
